@@ -1,0 +1,93 @@
+// The main screen: title bar with its menu-bar buttons, the launch icons and the digit row.
+#include <cstring>
+
+#include "app/sumbuddy.h"
+
+namespace {
+
+// The white title bar with the caption, which begins at the middle of the screen.
+void draw_title_bar() {
+    setfillstyle(SOLID_FILL, WHITE);
+    bar(0, 0, getmaxx(), 10);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    settextjustify(LEFT_TEXT, BOTTOM_TEXT);
+    setcolor(BLACK);
+    gprintxy(320, 9, "Sumbuddy");
+}
+
+void restore_text_state() {
+    settextjustify(old.horiz, old.vert);
+    settextstyle(old.font, old.direction, old.charsize);
+    setcolor(oldcolor);
+}
+
+}  // namespace
+
+void init_screen() {
+    screen.VGA_480_16();
+    screen.fill(LIGHTGRAY);
+}
+
+void init_mouse() {
+    the_mouse.init();
+    the_mouse.unarm();
+    the_mouse.changeto(12);
+    the_mouse.position(getmaxx() / 2, getmaxy() / 2);
+    the_mouse.set_hor_bounds(10, getmaxx() - 10);
+    the_mouse.set_ver_bounds(0, getmaxy() - 10);
+    the_mouse.arm();
+}
+
+void init_menu() {
+    static const char* const file_items[] = {"Add",    "Subtract", "Multiply",
+                                             "Divide", "________", "Exit"};
+    static const char* const option_items[] = {"# Cards", "Table", "Max Num."};
+    for (int i = 0; i < 6; ++i) std::strcpy(filemenuarray[i + 1], file_items[i]);
+    for (int i = 0; i < 3; ++i) std::strcpy(optionmenuarray[i + 1], option_items[i]);
+
+    draw_title_bar();
+
+    filemenubutton.init(10, 0, BLUE, WHITE, WHITE, BLUE, "File");
+    optionmenubutton.init(70, 0, BLUE, WHITE, WHITE, BLUE, "Options");
+    filemenubutton.show();
+    optionmenubutton.show();
+
+    filemenu.init(10, 11, 6, filemenuarray);
+    optionmenu.init(70, 11, 3, optionmenuarray);
+}
+
+void init_icons() {
+    the_mouse.unarm();
+    for (int i = 0; i < 10; ++i) {
+        icons[i].init(30 + 35 * i, 400, icon_names[i]);
+        icons[i].show();
+    }
+    launchadd.init(250, 216, launchnames[0]);
+    launchsub.init(285, 216, launchnames[1]);
+    launchmult.init(320, 216, launchnames[2]);
+    launchdiv.init(355, 216, launchnames[3]);
+    launchadd.show();
+    launchsub.show();
+    launchmult.show();
+    launchdiv.show();
+    the_mouse.arm();
+}
+
+void redraw_blank() {
+    the_mouse.unarm();
+    gettextsettings(&old);
+    oldcolor = static_cast<int16_t>(getcolor());
+
+    screen.fill(LIGHTGRAY);
+    draw_title_bar();
+    filemenubutton.show();
+    optionmenubutton.show();
+    for (Icon& icon : icons) icon.show();
+    launchadd.show();
+    launchsub.show();
+    launchmult.show();
+    launchdiv.show();
+
+    restore_text_state();
+    the_mouse.arm();
+}

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The window host at rest and at a click, measured on idle_probe in a real window under Xvfb.
+#
+#   bench/idle/measure.sh [BUILD_DIR]     (default: build; needs the idle_probe target built)
+#
+# Prints:
+#   - CPU used while the program polls the mouse in its loop: 10 s of /proc/PID/stat utime +
+#     stime (and the finer /proc/PID/schedstat run time), as % of one core;
+#   - resident memory (VmRSS) and thread count while it waits;
+#   - the time from exec to the first complete frame: the probe prints the wall-clock time at
+#     which its picture is drawn and the host's present observer prints each presentation;
+#     the first presentation after the drawing, minus the time taken just before exec;
+#   - click to presented change, median of 20 clicks: from just before `xdotool mousemove X Y
+#     mousedown 1 mouseup 1` (includes starting xdotool) and from the moment the program saw
+#     the press, to the presentation that shows the square's new colour;
+#   - the rate at which a 500 Hz timer handler (vector 8, PIT divisor 2386) was called over
+#     10 s, against 1193182 / 2386 = 500.08 a second.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../../build}" && pwd)
+probe=$build/bench/idle/idle_probe
+[[ -x $probe ]] || { echo "no $probe: cmake --build $build --target idle_probe" >&2; exit 1; }
+for tool in xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
+done
+if [[ ${IDLE_INSIDE_XVFB:-} != 1 ]]; then
+  exec env IDLE_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build"
+fi
+unset SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+now_us() { echo $(( $(date +%s%N) / 1000 )); }
+# wait_for FILE REGEX: waits up to 10 s for a line matching REGEX.
+wait_for() {
+  for _ in $(seq 1 2000); do grep -qE "$2" "$1" && return 0; sleep 0.005; done
+  echo "timed out waiting for '$2' in $1" >&2; return 1
+}
+# The first "present T" at or after time $2 in log $1.
+present_after() { awk -v t="$2" '$1 == "present" && $2 >= t { print $2; exit }' "$1"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+run_ns() { awk '{ print $1 }' "/proc/$1/schedstat"; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# ---- Idle, memory, first frame, clicks ----
+log=$work/idle.log
+t_exec=$(now_us)
+"$probe" idle 120 2>"$log" &
+pid=$!
+wait_for "$log" '^ready '
+ready=$(awk '$1 == "ready" { print $2; exit }' "$log")
+wait_for "$log" '^present '
+sleep 0.2
+first=$(present_after "$log" "$ready")
+first_frame_ms=$(awk -v a="$first" -v b="$t_exec" 'BEGIN { printf "%.1f", (a - b) / 1000 }')
+
+window=$(xdotool search --sync --onlyvisible --name '^Sumbuddy$' | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# Put the pointer on the picture once, then leave it still while the program idles.
+xdotool mousemove $((X + 320)) $((Y + 240))
+sleep 2
+
+hz=$(getconf CLK_TCK)
+c0=$(cpu_ticks "$pid"); r0=$(run_ns "$pid"); w0=$(now_us)
+sleep 10
+c1=$(cpu_ticks "$pid"); r1=$(run_ns "$pid"); w1=$(now_us)
+cpu_stat=$(awk -v c="$((c1 - c0))" -v hz="$hz" -v w="$((w1 - w0))" \
+  'BEGIN { printf "%.2f", 100 * c / hz / (w / 1e6) }')
+cpu_sched=$(awk -v r="$((r1 - r0))" -v w="$((w1 - w0))" 'BEGIN { printf "%.3f", 100 * r / 1e3 / w }')
+rss=$(awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status")
+threads=$(awk '/^Threads/ { print $2 }' "/proc/$pid/status")
+
+: >"$work/e2e"; : >"$work/inproc"
+for i in $(seq 1 20); do
+  t_click=$(now_us)
+  xdotool mousemove $((X + 320)) $((Y + 240)) mousedown 1 mouseup 1
+  wait_for "$log" "^press [0-9]+ $i\$"
+  pressed=$(awk -v n="$i" '$1 == "press" && $3 == n { print $2; exit }' "$log")
+  for _ in $(seq 1 200); do
+    shown=$(present_after "$log" "$pressed")
+    [[ -n $shown ]] && break
+    sleep 0.005
+  done
+  echo $(( (shown - t_click) )) >>"$work/e2e"
+  echo $(( (shown - pressed) )) >>"$work/inproc"
+  sleep 0.3
+done
+kill "$pid"; wait "$pid" 2>/dev/null || true
+e2e_ms=$(median <"$work/e2e" | awk '{ printf "%.1f", $1 / 1000 }')
+e2e_max=$(sort -n "$work/e2e" | tail -n1 | awk '{ printf "%.1f", $1 / 1000 }')
+inproc_ms=$(median <"$work/inproc" | awk '{ printf "%.1f", $1 / 1000 }')
+
+# ---- The 500 Hz timer handler ----
+tlog=$work/timer.log
+"$probe" timer 14 2>"$tlog" &
+tpid=$!
+wait_for "$tlog" '^ready '
+sleep 3
+c0=$(cpu_ticks "$tpid"); w0=$(now_us)
+sleep 5
+c1=$(cpu_ticks "$tpid"); w1=$(now_us)
+timer_cpu=$(awk -v c="$((c1 - c0))" -v hz="$hz" -v w="$((w1 - w0))" \
+  'BEGIN { printf "%.2f", 100 * c / hz / (w / 1e6) }')
+wait_for "$tlog" '^handler '
+rate=$(awk '$1 == "handler" { print $2; exit }' "$tlog")
+wait "$tpid" 2>/dev/null || true
+off=$(awk -v r="$rate" 'BEGIN { e = 1193182 / 2386; printf "%+.3f", 100 * (r - e) / e }')
+
+echo "idle CPU while polling:      $cpu_stat % of one core (utime+stime, 10 s); $cpu_sched % (schedstat)"
+echo "resident memory:             $rss MB (VmRSS), $threads threads"
+echo "first complete frame:        $first_frame_ms ms after exec"
+echo "click to presented change:   median $e2e_ms ms from xdotool (max $e2e_max ms), $inproc_ms ms from the press seen (20 clicks)"
+echo "500 Hz handler:              $rate calls/s vs 500.08 ($off %); CPU with it running $timer_cpu %"

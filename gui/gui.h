@@ -1,0 +1,267 @@
+// The toolkit: graphics modes, the mouse cursor, graphic text, keyboard/timing/string
+// utilities and the widget family rooted in Point (icons, animated icons, panels, bevels),
+// plus the pull-down menus. One header for every caller.
+//
+// Coordinates, sizes and colours are 16-bit; tick counts are 32-bit BIOS ticks (about 18.2 a
+// second, back to 0 at midnight).
+#pragma once
+
+#include <cstdint>
+
+#include "bgi/graphics.h"
+
+// ======================================================================================
+// Graphics modes and the vertical retrace
+// ======================================================================================
+
+// 1 once any mode operation has called initgraph; never cleared.
+extern int16_t graphics_initialized;
+
+// Selects a graphics mode with its driver registered from memory, then resets the mouse.
+class Screen {
+  public:
+    int VGA_480_16();   // 640 x 480, 16 colours
+    int VGA_350_16();   // 640 x 350, 16 colours
+    int VGA_200_16();   // 640 x 200, 16 colours
+    int VGA_200_256();  // 320 x 200, 256 colours
+    void fill(int color);
+    // Detection function handed to installuserdriver for the 256-colour driver.
+    static int alwayszero();
+};
+
+// The one Screen object; defined by the program that uses the toolkit.
+extern Screen screen;
+
+// Polls the VGA input status register (port 0x3DA) until vertical retrace (bit 3) is on.
+void wait_for_retrace();
+
+// ======================================================================================
+// Mouse cursor (interrupt 0x33)
+// ======================================================================================
+
+// 16 shapes of 34 words: 16 screen-mask rows, 16 cursor-mask rows (bit 15 leftmost),
+// then the hot spot column and row. Shape n (1-16) is row n - 1.
+extern const uint16_t cursor_shapes[16][34];
+
+// No constructor: the one object, the_mouse, is all zero at load.
+class Mcursor {
+  public:
+    int16_t shown;          // 1 while this object has the cursor shown
+    int16_t current_shape;  // last shape given to changeto, 0 before any
+    int16_t x;              // from the last status read (halved in the 320-wide mode)
+    int16_t y;
+    int16_t reg_ax;  // register block of the next/last driver call
+    int16_t reg_bx;
+    int16_t reg_cx;
+    int16_t reg_dx;
+    int16_t buttons;      // bit 0 left, bit 1 right
+    int16_t click_count;  // left-button presses in the current click series
+    uint32_t click_time;  // tick count at the start of the current click series
+    int16_t disarmed;     // 1 while show is refused
+
+    void mouse_interrupt();  // int 0x33 with reg_ax..reg_dx, AX..DX copied back
+    int init();              // driver reset; -1 when a driver answered, else 0
+    void show();
+    void hide();
+    void get_status();
+    void position(int x, int y);
+    void set_hor_bounds(int min, int max);
+    void set_ver_bounds(int min, int max);
+    void changeto(int n);
+    void conditional_off(int x1, int y1, int x2, int y2);
+    int mousex();
+    int mx();
+    int mousey();
+    int my();
+    int RBP();
+    int LBP();
+    int LBDCLK();
+    int getcurrent();
+    void arm();
+    void unarm();
+};
+
+extern Mcursor the_mouse;
+
+// ======================================================================================
+// Graphic text (formatted into 140 bytes: longer texts are cut at 139 characters)
+// ======================================================================================
+
+void gprintxy(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void gprintc(int16_t* x, int16_t* y, const char* format, ...) __attribute__((format(printf, 3, 4)));
+// Draws at (*x, *y), then steps to the next line (horizontal text) or column (vertical).
+void gprintf(int16_t* x, int16_t* y, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+// ======================================================================================
+// Keyboard, timing and string utilities
+// ======================================================================================
+
+// Ticks in a day: the BIOS count goes back to 0 when it reaches this.
+constexpr uint32_t ticks_per_day = 0x1800B0;
+
+uint32_t getticks();
+// Ticks from `then` to `now`, counted across midnight (both within one day's range).
+uint32_t ticks_between(uint32_t then, uint32_t now);
+// Busy-waits n ticks; n <= 0 returns at once.
+void dlay(int n);
+int altkey();
+int ctrlkey();
+int lshiftkey();
+int rshiftkey();
+void flushkeys();
+char getvidmode();
+// Removes the character at 1-based pos; a pos outside 1..strlen(s) changes nothing.
+char* strdel(char* s, int pos);
+// Inserts ch before 0-based index pos; a pos outside 0..strlen(s), or a tail longer than 81
+// characters, changes nothing. s must have room for one more character.
+char* strins(char* s, int pos, char ch);
+void beep();
+
+// ======================================================================================
+// The widget family
+// ======================================================================================
+
+// A coloured pixel with a position and the viewport current at construction.
+class Point {
+  public:
+    int16_t x;
+    int16_t y;
+    int16_t color;
+    viewporttype viewport;
+
+    Point();
+    virtual void draw();
+    virtual void setloc(int x, int y);
+    virtual void erase();
+    void create(int x, int y, int color);
+    void move(int x, int y);
+    void restoreviewport();
+    void Setcolor(int color);
+    int Getcolor();
+    int Getx();
+    int Gety();
+};
+
+// A 32 x 32 picture (20 x 16 in the 320-wide mode) in a black frame, read from name.icn.
+// A picture file that cannot be read gives a grey placeholder with a dark cross, and one
+// line on standard error.
+class Icon : public Point {
+  public:
+    int16_t pressed;
+    void* picture;
+
+    Icon();
+    ~Icon();
+    Icon(const Icon&) = delete;
+    Icon& operator=(const Icon&) = delete;
+    void init(int x, int y, const char* name);
+    void show();
+    void choose();
+    int hit();
+    int clicked();
+    int ispressed();
+};
+
+// Up to 32 frames of 32 x 32 from one picture file, shown one by one or animated.
+class Acticon : public Icon {
+  public:
+    void* frames[32];
+    int16_t chosen;
+    int16_t last_frame;
+
+    Acticon();
+    ~Acticon();
+    void init(int x, int y, const char* name);
+    void show(int n);
+    void choose();
+    int ispressed();
+    void animate(int delay);
+    void backforth(int delay);
+};
+
+// The animation state, shared by every Acticon of the program.
+extern int16_t animate_started;
+extern uint32_t animate_time;
+extern int16_t animate_frame;
+extern int16_t backforth_started;
+extern uint32_t backforth_time;
+extern int16_t backforth_frame;
+extern int16_t backforth_forward;
+
+// A light-grey rectangle with a raised or sunk edge, one or two pixels wide.
+class Panel : public Point {
+  public:
+    int16_t width;
+    int16_t height;
+    int16_t raised;
+    int16_t thin;
+
+    Panel();
+    ~Panel();
+    void init(int x, int y, int width, int height, int raised, int thin);
+    virtual void show();
+};
+
+// A raised panel with a sunk one four pixels inside it.
+class Bevel : public Point {
+  public:
+    Panel outer;
+    Panel inner;
+
+    Bevel();
+    virtual void show();
+    virtual ~Bevel();
+    void init(int x, int y, int width, int height, int thin);
+};
+
+// ======================================================================================
+// Pull-down menus
+// ======================================================================================
+
+// A list of up to ten items that tracks the pointer while the left button is held.
+class Gmenu {
+  public:
+    int16_t shown;
+    int16_t x;
+    int16_t y;
+    int16_t width;
+    int16_t height;
+    int16_t count;
+    char items[80][10];
+    int16_t choice;  // highlighted item 1-10, 11 for none
+    int16_t highlight_x;
+    int16_t highlight_y;
+    void* saved_under;
+    void* highlight_bar;
+
+    Gmenu();
+    ~Gmenu();
+    // Entries 1..count of `items` are copied (entry 0 is ignored).
+    void init(int x, int y, int count, const char items[][10]);
+    // Draws the list and tracks until release: the item released on, or 11.
+    int show();
+    void hide();
+    int isshown();
+};
+
+// The label on a coloured strip in the menu bar.
+class Gmenubutton {
+  public:
+    int16_t up;
+    int16_t x;
+    int16_t y;
+    int16_t text_color;
+    int16_t fill_color;
+    int16_t pressed_text_color;
+    int16_t pressed_fill_color;
+    char label[20];
+
+    Gmenubutton();
+    ~Gmenubutton();
+    // Stores everything, then draws the button up.
+    void init(int x, int y, int text_color, int fill_color, int pressed_text_color,
+              int pressed_fill_color, const char* label);
+    void show();
+    void press();
+    int hit();
+};

@@ -1,0 +1,114 @@
+// Icon picture files: names, sizes, block checks and the placeholder picture.
+#include "gui/icon_file.h"
+
+#include <cstdarg>
+#include <cstring>
+
+#include "bgi/graphics.h"
+
+namespace icon_file {
+
+namespace {
+
+constexpr int placeholder_ground = LIGHTGRAY;
+constexpr int placeholder_cross = DARKGRAY;
+
+// The 256-colour driver serves the one mode that is not 640 wide.
+bool planar_mode() {
+    return getmaxx() == 639;
+}
+
+uint16_t word_at(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+void put_word(uint8_t* p, uint16_t value) {
+    p[0] = static_cast<uint8_t>(value & 0xFF);
+    p[1] = static_cast<uint8_t>(value >> 8);
+}
+
+// Whether pixel (column i, row j) lies on one of the two diagonals of a w x h picture.
+bool on_cross(int i, int j, int w, int h) {
+    int column = h > 1 ? (j * (w - 1) + (h - 1) / 2) / (h - 1) : 0;
+    return i == column || i == w - 1 - column;
+}
+
+}  // namespace
+
+Picture icon_picture() {
+    if (planar_mode()) return {32, 32, imagesize(0, 0, 31, 31), true};
+    return {20, 16, imagesize(0, 0, 19, 15), false};
+}
+
+Picture frame_picture() {
+    return {32, 32, imagesize(0, 0, 31, 31), planar_mode()};
+}
+
+bool build_name(char* name, std::size_t size, const char* base) {
+    static const char extension[] = ".icn";
+    std::size_t base_len = std::strlen(base);
+    if (base_len + sizeof extension > size) return false;
+    std::memcpy(name, base, base_len);
+    std::memcpy(name + base_len, extension, sizeof extension);
+    return true;
+}
+
+void make_placeholder(void* block, const Picture& picture) {
+    auto* bytes = static_cast<uint8_t*>(block);
+    std::memset(bytes, 0, picture.block_bytes);
+    int w = picture.width;
+    int h = picture.height;
+    if (picture.planar) {
+        // Rows of four plane rows, plane 3 first; bit p of the colour lives in plane p.
+        int row_bytes = (w + 7) / 8;
+        put_word(bytes, static_cast<uint16_t>(w - 1));
+        put_word(bytes + 2, static_cast<uint16_t>(h - 1));
+        for (int j = 0; j < h; ++j) {
+            for (int i = 0; i < w; ++i) {
+                int colour = on_cross(i, j, w, h) ? placeholder_cross : placeholder_ground;
+                for (int plane = 0; plane < 4; ++plane) {
+                    if (((colour >> plane) & 1) == 0) continue;
+                    int at = 4 + j * 4 * row_bytes + (3 - plane) * row_bytes + i / 8;
+                    bytes[at] = static_cast<uint8_t>(bytes[at] | (0x80 >> (i % 8)));
+                }
+            }
+        }
+    } else {
+        put_word(bytes, static_cast<uint16_t>(w));
+        put_word(bytes + 2, static_cast<uint16_t>(h));
+        for (int j = 0; j < h; ++j) {
+            for (int i = 0; i < w; ++i) {
+                bytes[4 + j * w + i] = static_cast<uint8_t>(
+                    on_cross(i, j, w, h) ? placeholder_cross : placeholder_ground);
+            }
+        }
+    }
+}
+
+bool header_matches(const void* block, const Picture& picture, int* width, int* height) {
+    const auto* bytes = static_cast<const uint8_t*>(block);
+    int w = word_at(bytes);
+    int h = word_at(bytes + 2);
+    if (picture.planar) {
+        ++w;
+        ++h;
+    }
+    *width = w;
+    *height = h;
+    return w == picture.width && h == picture.height;
+}
+
+void report(const char* base, const char* format, ...) {
+    char what[160];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(what, sizeof what, format, args);
+    va_end(args);
+    std::fprintf(stderr, "sumbuddy: %s.icn: %s\n", base, what);
+}
+
+std::size_t read_bytes(std::FILE* file, void* into, std::size_t count) {
+    return std::fread(into, 1, count, file);
+}
+
+}  // namespace icon_file

@@ -1,0 +1,274 @@
+// The headless host: a virtual clock that moves kPollQuantumUs at every poll of the program
+// and jumps at every sleep, a script of input steps, the speaker timeline and the console
+// text. Input goes straight into the machine (pc/machine.h), so it is in effect at once.
+#include "hosts/headless/headless.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "host.h"
+#include "pc/machine.h"
+#include "snapshot/png_file.h"
+
+namespace headless {
+
+namespace {
+
+constexpr uint64_t kDefaultIdleLimitUs = 600ull * 1000 * 1000;
+
+struct Step {
+    enum class Kind { At, After, When } kind;
+    uint64_t time_us = 0;  // At: absolute; After: after the previous step fired
+    std::function<bool()> condition;
+    std::function<void()> action;
+};
+
+class HeadlessHost final : public host::Host {
+  public:
+    uint64_t now_us() override { return clock_us; }
+
+    void sleep_until_us(uint64_t time_us) override {
+        // Timed steps on the way fire at their own times.
+        for (;;) {
+            const uint64_t t = next_timed_step();
+            if (t > time_us) break;
+            if (t > clock_us) clock_us = t;
+            if (!fire_next()) break;
+        }
+        if (time_us > clock_us) clock_us = time_us;
+        check_idle();
+    }
+
+    void poll() override {
+        const uint64_t step_time = next_timed_step();
+        clock_us += kPollQuantumUs;
+        if (step_time > clock_us - kPollQuantumUs && step_time < clock_us) clock_us = step_time;
+        run_due_steps();
+        run_watchers();
+        check_idle();
+    }
+
+    void pump(std::vector<host::InputEvent>&) override {}  // input is injected directly
+    void present(const host::Frame&) override {}
+    void speaker(uint64_t time_us, uint32_t freq_hz) override {
+        timeline.push_back({time_us, freq_hz});
+    }
+    void console(const char* text, size_t length) override { console_text.append(text, length); }
+    bool real_time() const override { return false; }
+
+    // Time of the next step if it is a timed one whose time is known, else UINT64_MAX.
+    uint64_t next_timed_step() const {
+        if (next_step >= steps.size()) return UINT64_MAX;
+        const Step& s = steps[next_step];
+        if (s.kind == Step::Kind::At) return s.time_us;
+        if (s.kind == Step::Kind::After) return last_fire_us + s.time_us;
+        return UINT64_MAX;
+    }
+
+    // Fires the next step; false when there is none.
+    bool fire_next() {
+        if (next_step >= steps.size()) return false;
+        std::function<void()> action = std::move(steps[next_step].action);
+        ++next_step;
+        last_fire_us = clock_us;
+        if (action) action();
+        return true;
+    }
+
+    void run_due_steps() {
+        while (next_step < steps.size()) {
+            const Step& s = steps[next_step];
+            const bool due = s.kind == Step::Kind::When ? (!s.condition || s.condition())
+                                                        : next_timed_step() <= clock_us;
+            if (!due || !fire_next()) break;
+        }
+    }
+
+    void run_watchers() {
+        if (watchers.empty()) return;
+        in_watchers = true;
+        size_t kept = 0;
+        for (size_t i = 0; i < watchers.size(); ++i) {
+            if (watchers[i]()) {
+                if (kept != i) watchers[kept] = std::move(watchers[i]);
+                ++kept;
+            }
+        }
+        watchers.resize(kept);
+        in_watchers = false;
+        for (auto& w : new_watchers) watchers.push_back(std::move(w));
+        new_watchers.clear();
+    }
+
+    void add_step(Step step) {
+        if (next_step >= steps.size()) {
+            steps.clear();
+            next_step = 0;
+            last_fire_us = clock_us;  // an `after` with nothing before it counts from now
+        }
+        steps.push_back(std::move(step));
+    }
+
+    void check_idle() {
+        uint64_t reference = last_fire_us;
+        const uint64_t t = next_timed_step();
+        if (t != UINT64_MAX && t > reference) reference = t;
+        if (clock_us < reference || clock_us - reference < idle_limit_us) return;
+        std::fprintf(stderr,
+                     "headless: nothing happened for %.1f s of virtual time while the program "
+                     "still waits (script %s); ending with status 3\n",
+                     static_cast<double>(idle_limit_us) / 1e6,
+                     next_step >= steps.size() ? "done" : "stuck at a step");
+        std::fflush(stderr);
+        std::exit(3);
+    }
+
+    void clear() {
+        clock_us = 0;
+        steps.clear();
+        next_step = 0;
+        last_fire_us = 0;
+        watchers.clear();
+        new_watchers.clear();
+        idle_limit_us = kDefaultIdleLimitUs;
+    }
+
+    uint64_t clock_us = 0;
+    std::vector<Step> steps;
+    size_t next_step = 0;
+    uint64_t last_fire_us = 0;
+    std::vector<std::function<bool()>> watchers;
+    std::vector<std::function<bool()>> new_watchers;
+    bool in_watchers = false;
+    uint64_t idle_limit_us = kDefaultIdleLimitUs;
+    std::vector<SpeakerChange> timeline;
+    std::string console_text;
+};
+
+HeadlessHost& the_host() {
+    static HeadlessHost* const h = new HeadlessHost;  // outlives every static destructor
+    return *h;
+}
+
+void inject(host::InputEvent::Type type, uint8_t button = 0) {
+    host::InputEvent e{};
+    e.type = type;
+    e.time_us = the_host().clock_us;
+    e.button = button;
+    pc::inject(e);
+}
+
+}  // namespace
+
+void reset() {
+    HeadlessHost& h = the_host();
+    h.clear();
+    pc::reset();
+    h.timeline.clear();
+    h.console_text.clear();
+}
+
+uint64_t now_us() {
+    return the_host().clock_us;
+}
+
+void move(int x, int y) {
+    pc::move_pointer(x, y);
+}
+void press(int button) {
+    inject(host::InputEvent::Type::ButtonDown, static_cast<uint8_t>(button));
+}
+void release(int button) {
+    inject(host::InputEvent::Type::ButtonUp, static_cast<uint8_t>(button));
+}
+
+void key(uint8_t code, uint8_t scan) {
+    host::InputEvent e{};
+    e.type = host::InputEvent::Type::Key;
+    e.time_us = the_host().clock_us;
+    e.code = code;
+    e.scan = scan;
+    pc::inject(e);
+}
+
+void set_shift_flags(uint8_t flags) {
+    host::InputEvent e{};
+    e.type = host::InputEvent::Type::ShiftFlags;
+    e.time_us = the_host().clock_us;
+    e.shift_flags = flags;
+    pc::inject(e);
+}
+
+void at(uint64_t time_us, std::function<void()> action) {
+    the_host().add_step({Step::Kind::At, time_us, nullptr, std::move(action)});
+}
+
+void after(uint64_t delta_us, std::function<void()> action) {
+    the_host().add_step({Step::Kind::After, delta_us, nullptr, std::move(action)});
+}
+
+void when(std::function<bool()> condition, std::function<void()> action) {
+    the_host().add_step({Step::Kind::When, 0, std::move(condition), std::move(action)});
+}
+
+void click_when(std::function<bool()> cond, int x, int y, uint64_t hold_us) {
+    when(std::move(cond), [x, y] {
+        move(x, y);
+        press(1);
+    });
+    after(hold_us, [] { release(1); });
+}
+
+void on_poll(std::function<bool()> watcher) {
+    HeadlessHost& h = the_host();
+    (h.in_watchers ? h.new_watchers : h.watchers).push_back(std::move(watcher));
+}
+
+bool script_done() {
+    const HeadlessHost& h = the_host();
+    return h.next_step >= h.steps.size();
+}
+
+void set_idle_limit_us(uint64_t limit_us) {
+    the_host().idle_limit_us = limit_us;
+}
+
+const std::vector<SpeakerChange>& speaker_timeline() {
+    return the_host().timeline;
+}
+
+std::vector<uint8_t> composited_frame(int* width, int* height) {
+    const host::Frame f = pc::current_frame();
+    std::vector<uint8_t> out(static_cast<size_t>(f.video.width) *
+                             static_cast<size_t>(f.video.height));
+    host::compose(f, out.data());
+    if (width) *width = f.video.width;
+    if (height) *height = f.video.height;
+    return out;
+}
+
+bool save_png(const std::string& path, bool with_cursor) {
+    host::Frame f = pc::current_frame();
+    if (!with_cursor) f.cursor.visible = false;
+    std::vector<uint8_t> out(static_cast<size_t>(f.video.width) *
+                             static_cast<size_t>(f.video.height));
+    host::compose(f, out.data());
+    return snapshot::write_png(path, out.data(), f.video.width, f.video.height, f.palette);
+}
+
+const std::string& console_output() {
+    return the_host().console_text;
+}
+
+uint64_t frames_presented() {
+    return pc::frames_presented();
+}
+
+}  // namespace headless
+
+// The host of every executable that links this library (the linker is told to keep this
+// symbol; see CMakeLists.txt).
+host::Host& host::current_host() {
+    return headless::the_host();
+}

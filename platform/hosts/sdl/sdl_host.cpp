@@ -1,0 +1,612 @@
+#include "hosts/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+#include "host.h"
+#include "hosts/sdl/keyboard_map.h"
+#include "hosts/sdl/pictures_folder.h"
+#include "hosts/sdl/speaker_audio.h"
+#include "snapshot/png_file.h"
+
+namespace sdl_host {
+
+namespace {
+
+constexpr int kSampleRate = 48000;
+constexpr uint16_t kDeviceFrames = 512;         // asked of the device; it may choose another
+constexpr uint64_t kMinLatencyUs = 30000;       // the speaker is heard this much late
+constexpr uint64_t kLatencyMarginUs = 5000;     // over one device buffer, when that is longer
+constexpr uint64_t kQuietCloseUs = 10000000;    // the device is closed after this much silence
+constexpr uint64_t kWaitForInputUs = 1500;    // sleeps this long or more wake for input
+constexpr uint64_t kWaitMarginUs = 500;
+constexpr int kMinWindowWidth = 320;
+constexpr int kMinWindowHeight = 240;
+
+uint64_t clock_us() {
+    static const uint64_t frequency = SDL_GetPerformanceFrequency();
+    static const uint64_t origin = SDL_GetPerformanceCounter();
+    const uint64_t count = SDL_GetPerformanceCounter() - origin;
+    return count / frequency * 1000000 + count % frequency * 1000000 / frequency;
+}
+
+bool same_cursor(const host::Cursor& a, const host::Cursor& b) {
+    if (a.visible != b.visible) return false;
+    if (!a.visible) return true;  // a hidden cursor looks the same wherever it is
+    return a.x == b.x && a.y == b.y && a.hot_x == b.hot_x && a.hot_y == b.hot_y &&
+           a.pixel_width == b.pixel_width &&
+           std::memcmp(a.screen_mask, b.screen_mask, sizeof a.screen_mask) == 0 &&
+           std::memcmp(a.cursor_mask, b.cursor_mask, sizeof a.cursor_mask) == 0;
+}
+
+class WindowHost final : public host::Host {
+public:
+    uint64_t now_us() override { return clock_us(); }
+    void sleep_until_us(uint64_t time_us) override;
+    void pump(std::vector<host::InputEvent>& events) override;
+    void present(const host::Frame& frame) override;
+    void speaker(uint64_t time_us, uint32_t freq_hz) override;
+    void console(const char* text, size_t length) override;
+    void warp_pointer(int32_t x, int32_t y) override;
+    bool real_time() const override { return true; }
+
+    // Hooks of sdl_host.h.
+    bool read_window(WindowPicture* out);
+    void resize_window(int width, int height);
+    bool audio_open() const { return device_ != 0; }
+    void close_audio();
+    void set_present_observer(std::function<void(uint64_t)> observer) {
+        present_observer_ = std::move(observer);
+    }
+
+    // At exit: the sound device is closed (its thread stopped) and SDL shut down. The host
+    // object itself is never destroyed, so a timer thread still calling in finds it whole.
+    void shutdown();
+
+private:
+    bool on_program_thread() const { return std::this_thread::get_id() == program_thread_; }
+    bool ensure_video();
+    bool update_picture(const host::Frame& frame);
+    void draw();
+    void handle(const SDL_Event& event, uint64_t time_us, std::vector<host::InputEvent>& events);
+    bool hotkey(const SDL_KeyboardEvent& key);
+    void pointer_at(int window_x, int window_y, uint64_t time_us,
+                    std::vector<host::InputEvent>& events);
+    void report_shift_flags(uint16_t mod, uint64_t time_us, std::vector<host::InputEvent>& events);
+    void save_snapshot();
+    void open_audio_if_wanted();
+    void close_audio_if_quiet();
+    static void audio_callback(void* self, Uint8* stream, int length);
+
+    std::thread::id program_thread_;
+    bool video_tried_ = false;
+    bool video_ok_ = false;
+    bool shut_down_ = false;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool fullscreen_ = false;
+    bool redraw_ = false;
+    bool pointer_hidden_ = false;
+
+    // The picture: its size, the last presented video memory (for snapshots), the palette
+    // and the composed picture (with cursor) that the texture holds.
+    int frame_width_ = 640;
+    int frame_height_ = 480;
+    bool have_frame_ = false;
+    uint32_t generation_ = 0;
+    host::Cursor cursor_;
+    std::vector<uint8_t> video_;
+    std::vector<uint8_t> composed_;
+    std::vector<uint8_t> scratch_;
+    std::array<bgi::Rgb, 256> palette_{};
+    std::array<uint32_t, 256> argb_{};
+
+    // Where the picture is drawn (output pixels) and output pixels per window coordinate.
+    Rect picture_{0, 0, 640, 480};
+    double pixels_per_point_x_ = 1.0;
+    double pixels_per_point_y_ = 1.0;
+
+    uint64_t last_event_us_ = 0;
+    uint8_t shift_flags_ = 0;
+    uint8_t text_scan_ = 0;  // scan code of the key whose text is expected next
+
+    SpeakerAudio audio_{kSampleRate, kMinLatencyUs};
+    SDL_AudioDeviceID device_ = 0;
+    std::atomic<bool> audio_failed_{false};
+    std::atomic<bool> sound_wanted_{false};
+    std::atomic<bool> speaker_on_{false};
+    std::atomic<uint64_t> last_speaker_us_{0};
+
+    std::function<void(uint64_t)> present_observer_;
+};
+
+WindowHost& the_host() {
+    static WindowHost* const host = new WindowHost;
+    return *host;
+}
+
+void shutdown_at_exit() { the_host().shutdown(); }
+
+// ---- Time -------------------------------------------------------------------------------
+
+void WindowHost::sleep_until_us(uint64_t time_us) {
+    if (on_program_thread() && !shut_down_) {
+        open_audio_if_wanted();
+        // A longer sleep ends early when input arrives, so that a program that waits
+        // calmly still answers a click at once. Only when nothing is queued yet: input that
+        // waits for the next pump must not turn a pause into a busy loop.
+        const uint64_t now = clock_us();
+        if (video_ok_ && time_us >= now + kWaitForInputUs &&
+            SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
+            // Whole milliseconds, ending short of the time; the rest is slept precisely.
+            const auto wait_ms = static_cast<int>((time_us - now - kWaitMarginUs) / 1000);
+            if (SDL_WaitEventTimeout(nullptr, wait_ms) == 1) return;
+        }
+    }
+    for (;;) {
+        const uint64_t now = clock_us();
+        if (now >= time_us) return;
+        std::this_thread::sleep_for(std::chrono::microseconds(time_us - now));
+    }
+}
+
+// ---- The window -------------------------------------------------------------------------
+
+bool WindowHost::ensure_video() {
+    if (video_tried_) return video_ok_;
+    video_tried_ = true;
+    program_thread_ = std::this_thread::get_id();
+
+    // The software renderer keeps the process small (no GL driver with its threads and
+    // buffers); the picture needs nothing more.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Sumbuddy");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Sumbuddy");
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "Sumbuddy: no window (%s)\n", SDL_GetError());
+        return false;
+    }
+    std::atexit(shutdown_at_exit);
+
+    SDL_Rect usable{0, 0, 1024, 768};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    const int scale = std::max(1, whole_scale(usable.w * 9 / 10, usable.h * 9 / 10));
+    window_ = SDL_CreateWindow("Sumbuddy", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kBaseWidth * scale, kBaseHeight * scale,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    }
+    if (!renderer_) {
+        std::fprintf(stderr, "Sumbuddy: no window (%s)\n", SDL_GetError());
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+    SDL_StartTextInput();
+    video_ok_ = true;
+    redraw_ = true;
+    return true;
+}
+
+bool WindowHost::update_picture(const host::Frame& frame) {
+    const bgi::VideoView& video = frame.video;
+    if (!video.pixels || video.width <= 0 || video.height <= 0) return false;
+    const int width = video.width;
+    const int height = video.height;
+    const size_t size = static_cast<size_t>(width) * height;
+
+    bool all = !have_frame_;
+    if (!texture_ || width != frame_width_ || height != frame_height_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!texture_) return false;
+        frame_width_ = width;
+        frame_height_ = height;
+        all = true;
+    }
+    if (frame.palette &&
+        std::memcmp(palette_.data(), frame.palette, sizeof(bgi::Rgb) * palette_.size()) != 0) {
+        std::memcpy(palette_.data(), frame.palette, sizeof(bgi::Rgb) * palette_.size());
+        for (size_t i = 0; i < palette_.size(); ++i) {
+            const bgi::Rgb& c = palette_[i];
+            argb_[i] = 0xFF000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+        }
+        all = true;
+    }
+    const bool new_video = all || video.generation != generation_;
+    if (!new_video && same_cursor(frame.cursor, cursor_)) return false;
+
+    if (new_video) video_.assign(video.pixels, video.pixels + size);
+    generation_ = video.generation;
+    cursor_ = frame.cursor;
+    have_frame_ = true;
+
+    scratch_.resize(size);
+    host::compose(frame, scratch_.data());
+    if (composed_.size() != size) {
+        composed_.assign(size, 0);
+        all = true;
+    }
+    // Only the rows that changed are converted.
+    int first = 0;
+    int last = height - 1;
+    if (!all) {
+        auto row_same = [&](int y) {
+            const size_t at = static_cast<size_t>(y) * width;
+            return std::memcmp(&scratch_[at], &composed_[at], width) == 0;
+        };
+        while (first < height && row_same(first)) ++first;
+        if (first == height) return false;
+        while (last > first && row_same(last)) --last;
+    }
+    SDL_Rect rows{0, first, width, last - first + 1};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) != 0) return false;
+    for (int y = first; y <= last; ++y) {
+        const uint8_t* in = &scratch_[static_cast<size_t>(y) * width];
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                                static_cast<size_t>(y - first) * pitch);
+        for (int x = 0; x < width; ++x) out[x] = argb_[in[x]];
+    }
+    SDL_UnlockTexture(texture_);
+    composed_.swap(scratch_);
+    return true;
+}
+
+void WindowHost::draw() {
+    int out_w = 0;
+    int out_h = 0;
+    int win_w = 0;
+    int win_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    SDL_GetWindowSize(window_, &win_w, &win_h);
+    if (out_w <= 0 || out_h <= 0) return;
+    pixels_per_point_x_ = win_w > 0 ? static_cast<double>(out_w) / win_w : 1.0;
+    pixels_per_point_y_ = win_h > 0 ? static_cast<double>(out_h) / win_h : 1.0;
+    picture_ = picture_rect(out_w, out_h);
+
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_ && have_frame_) {
+        const SDL_Rect target{picture_.x, picture_.y, picture_.w, picture_.h};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    }
+    SDL_RenderPresent(renderer_);
+    redraw_ = false;
+    if (present_observer_) present_observer_(clock_us());
+}
+
+void WindowHost::present(const host::Frame& frame) {
+    if (shut_down_ || !ensure_video()) return;
+    if (update_picture(frame) || redraw_) draw();
+    open_audio_if_wanted();
+}
+
+void WindowHost::save_snapshot() {
+    if (!have_frame_) return;
+    const std::string path = new_snapshot_path(pictures_folder(), std::time(nullptr));
+    if (snapshot::write_png(path, video_.data(), frame_width_, frame_height_, palette_.data())) {
+        std::fprintf(stderr, "Sumbuddy: picture saved as %s\n", path.c_str());
+    } else {
+        std::fprintf(stderr, "Sumbuddy: could not save the picture as %s\n", path.c_str());
+    }
+}
+
+// ---- Input ------------------------------------------------------------------------------
+
+void WindowHost::pump(std::vector<host::InputEvent>& events) {
+    if (shut_down_) return;
+    if (video_ok_) {
+        SDL_PumpEvents();
+        const uint64_t now = clock_us();
+        const uint32_t ticks = SDL_GetTicks();
+        SDL_Event batch[32];
+        int count = 0;
+        while ((count = SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_FIRSTEVENT,
+                                       SDL_LASTEVENT)) > 0) {
+            for (int i = 0; i < count; ++i) {
+                // SDL stamps events in milliseconds; they are moved onto the host clock, in
+                // order, never later than now.
+                const uint64_t age_us = uint64_t{ticks - batch[i].common.timestamp} * 1000;
+                uint64_t time = now > age_us ? now - age_us : 0;
+                time = std::clamp(time, std::min(last_event_us_, now), now);
+                last_event_us_ = time;
+                handle(batch[i], time, events);
+            }
+        }
+        if (redraw_) draw();
+    }
+    open_audio_if_wanted();
+    close_audio_if_quiet();
+}
+
+void WindowHost::pointer_at(int window_x, int window_y, uint64_t time_us,
+                            std::vector<host::InputEvent>& events) {
+    bool inside = false;
+    const Point p = frame_pixel(picture_, frame_width_, frame_height_,
+                                (window_x + 0.5) * pixels_per_point_x_,
+                                (window_y + 0.5) * pixels_per_point_y_, &inside);
+    if (inside != pointer_hidden_) {
+        SDL_ShowCursor(inside ? SDL_DISABLE : SDL_ENABLE);
+        pointer_hidden_ = inside;
+    }
+    host::InputEvent e{.type = host::InputEvent::Type::PointerMove, .time_us = time_us};
+    e.x = p.x;
+    e.y = p.y;
+    if (!events.empty() && events.back().type == host::InputEvent::Type::PointerMove) {
+        events.back() = e;  // only the latest position matters
+    } else {
+        events.push_back(e);
+    }
+}
+
+void WindowHost::report_shift_flags(uint16_t mod, uint64_t time_us,
+                                    std::vector<host::InputEvent>& events) {
+    const uint8_t flags = shift_flags(mod);
+    if (flags == shift_flags_) return;
+    shift_flags_ = flags;
+    host::InputEvent e{.type = host::InputEvent::Type::ShiftFlags, .time_us = time_us};
+    e.shift_flags = flags;
+    events.push_back(e);
+}
+
+bool WindowHost::hotkey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode sym = key.keysym.sym;
+    const uint16_t mod = key.keysym.mod;
+    const bool alt = (mod & KMOD_ALT) != 0;
+    const bool ctrl = (mod & KMOD_CTRL) != 0;
+    if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && alt) {
+        if (!key.repeat) {
+            fullscreen_ = !fullscreen_;
+            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            redraw_ = true;
+        }
+        return true;
+    }
+    if (sym == SDLK_F12) {
+        if (!key.repeat) save_snapshot();
+        return true;
+    }
+    if (sym == SDLK_F8 && ctrl) {
+        if (!key.repeat) {
+            const bool muted = !audio_.muted();
+            audio_.set_muted(muted);
+            std::fprintf(stderr, "Sumbuddy: sound %s\n", muted ? "off" : "on");
+        }
+        return true;
+    }
+    return false;
+}
+
+void WindowHost::handle(const SDL_Event& event, uint64_t time_us,
+                        std::vector<host::InputEvent>& events) {
+    using Type = host::InputEvent::Type;
+    switch (event.type) {
+        case SDL_QUIT:
+            events.push_back({.type = Type::Quit, .time_us = time_us});
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    // SDL_QUIT follows for the last window; a second Quit is harmless.
+                    events.push_back({.type = Type::Quit, .time_us = time_us});
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    events.push_back({.type = Type::FocusLost, .time_us = time_us});
+                    report_shift_flags(0, time_us, events);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    report_shift_flags(static_cast<uint16_t>(SDL_GetModState()), time_us, events);
+                    break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    if (pointer_hidden_) SDL_ShowCursor(SDL_ENABLE);
+                    pointer_hidden_ = false;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    redraw_ = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            pointer_at(event.motion.x, event.motion.y, time_us, events);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            uint8_t button = 0;
+            if (event.button.button == SDL_BUTTON_LEFT) button = 1;
+            if (event.button.button == SDL_BUTTON_RIGHT) button = 2;
+            if (event.button.button == SDL_BUTTON_MIDDLE) button = 3;
+            if (button == 0) break;
+            pointer_at(event.button.x, event.button.y, time_us, events);
+            host::InputEvent e{
+                .type = event.type == SDL_MOUSEBUTTONDOWN ? Type::ButtonDown : Type::ButtonUp,
+                .time_us = time_us};
+            e.button = button;
+            events.push_back(e);
+            break;
+        }
+        case SDL_KEYDOWN: {
+            report_shift_flags(event.key.keysym.mod, time_us, events);
+            text_scan_ = 0;
+            if (hotkey(event.key)) break;
+            const SDL_Keysym& k = event.key.keysym;
+            if (const auto key = pc_key(k.sym, k.scancode, k.mod)) {
+                host::InputEvent e{.type = Type::Key, .time_us = time_us};
+                e.code = key->code;
+                e.scan = key->scan;
+                events.push_back(e);
+            } else {
+                text_scan_ = pc_scan_code(k.scancode);  // its text follows
+            }
+            break;
+        }
+        case SDL_KEYUP:
+            report_shift_flags(event.key.keysym.mod, time_us, events);
+            break;
+        case SDL_TEXTINPUT:
+            for (const uint8_t code : cp437_from_utf8(event.text.text)) {
+                host::InputEvent e{.type = Type::Key, .time_us = time_us};
+                e.code = code;
+                e.scan = text_scan_;
+                text_scan_ = 0;
+                events.push_back(e);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowHost::warp_pointer(int32_t x, int32_t y) {
+    if (!video_ok_ || shut_down_ || SDL_GetMouseFocus() != window_) return;
+    double out_x = 0;
+    double out_y = 0;
+    output_position(picture_, frame_width_, frame_height_, x, y, &out_x, &out_y);
+    SDL_WarpMouseInWindow(window_, static_cast<int>(out_x / pixels_per_point_x_),
+                          static_cast<int>(out_y / pixels_per_point_y_));
+}
+
+// ---- Sound ------------------------------------------------------------------------------
+
+void WindowHost::speaker(uint64_t time_us, uint32_t freq_hz) {
+    if (audio_failed_.load()) return;
+    audio_.change(time_us, freq_hz);
+    speaker_on_.store(freq_hz != 0);
+    last_speaker_us_.store(time_us);
+    if (freq_hz != 0) sound_wanted_.store(true);
+}
+
+void WindowHost::audio_callback(void* self, Uint8* stream, int length) {
+    auto* host = static_cast<WindowHost*>(self);
+    host->audio_.fill(reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)),
+                      clock_us());
+}
+
+void WindowHost::open_audio_if_wanted() {
+    if (device_ || audio_failed_.load() || shut_down_ || !sound_wanted_.load()) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "Sumbuddy: no sound (%s)\n", SDL_GetError());
+        audio_failed_.store(true);
+        return;
+    }
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = kDeviceFrames;
+    want.callback = &WindowHost::audio_callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // Rate, format and channels stay ours (SDL converts where the device differs); only the
+    // buffer size may be the device's.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (device_ == 0) {
+        std::fprintf(stderr, "Sumbuddy: no sound (%s)\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audio_failed_.store(true);
+        return;
+    }
+    const uint64_t buffer_us = uint64_t{have.samples} * 1000000 / kSampleRate;
+    audio_.set_latency_us(std::max(kMinLatencyUs, buffer_us + kLatencyMarginUs));
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+void WindowHost::close_audio() {
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sound_wanted_.store(speaker_on_.load());
+}
+
+void WindowHost::close_audio_if_quiet() {
+    if (!device_ || speaker_on_.load()) return;
+    const uint64_t last = last_speaker_us_.load();
+    if (clock_us() > last + kQuietCloseUs) close_audio();
+}
+
+// ---- The rest ---------------------------------------------------------------------------
+
+void WindowHost::console(const char* text, size_t length) {
+    std::fwrite(text, 1, length, stdout);
+    std::fflush(stdout);
+}
+
+bool WindowHost::read_window(WindowPicture* out) {
+    if (!video_ok_ || shut_down_ || !have_frame_) return false;
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (width <= 0 || height <= 0) return false;
+    out->width = width;
+    out->height = height;
+    out->picture = picture_;
+    out->rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, out->rgb.data(),
+                                width * 3) == 0;
+}
+
+void WindowHost::resize_window(int width, int height) {
+    if (!video_ok_ || shut_down_) return;
+    SDL_SetWindowSize(window_, width, height);
+    draw();
+}
+
+void WindowHost::shutdown() {
+    if (shut_down_) return;
+    shut_down_ = true;
+    if (device_) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    video_ok_ = false;
+    SDL_Quit();
+}
+
+}  // namespace
+
+bool read_window(WindowPicture* out) { return the_host().read_window(out); }
+void resize_window(int width, int height) { the_host().resize_window(width, height); }
+bool audio_open() { return the_host().audio_open(); }
+void close_audio() { the_host().close_audio(); }
+void on_present(std::function<void(uint64_t)> observer) {
+    the_host().set_present_observer(std::move(observer));
+}
+
+}  // namespace sdl_host
+
+host::Host& host::current_host() { return sdl_host::the_host(); }

@@ -1,0 +1,48 @@
+// The window host: the emulated PC in a window with real sound, through SDL2.
+//
+// Programs never include this; they reach the host through the machine. Linking the
+// `sumbuddy_host_sdl` library makes host::current_host() this window.
+//
+//   window  "Sumbuddy"; the visible page with the mouse cursor, the 4:3 display area scaled
+//           by the largest whole factor that fits, black bars around it (picture_layout.h).
+//           Created at the first present, sized to about 90% of the usable desktop.
+//   keys    Alt+Enter full screen, F12 saves the picture as a PNG in the pictures folder,
+//           Ctrl+F8 mutes and unmutes; no other key is kept from the program.
+//   sound   48 kHz mono, the speaker timeline played 30 ms or one device buffer behind real
+//           time; the device is opened at the first tone and closed after a quiet spell.
+//           Without a sound device the program runs silently.
+//
+// The functions below are for tests and tools that look at the window from inside.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "hosts/sdl/picture_layout.h"
+
+namespace sdl_host {
+
+// The window as last drawn: its output pixels as RGB, and where the picture sits in them.
+struct WindowPicture {
+    int width = 0;
+    int height = 0;
+    Rect picture;
+    std::vector<uint8_t> rgb;  // width * height * 3 bytes, row 0 first
+};
+// False when there is no window (nothing presented yet, or no video).
+bool read_window(WindowPicture* out);
+
+// Resizes the window (in window coordinates) and draws it again.
+void resize_window(int width, int height);
+
+// True while the sound device is open. The device opens at the first tone.
+bool audio_open();
+// Closes the sound device now (a sound after it opens it again). With SDL's disk driver
+// this completes the file.
+void close_audio();
+
+// Called on the program's thread after every presentation, with its time on the host clock.
+void on_present(std::function<void(uint64_t time_us)> observer);
+
+}  // namespace sdl_host

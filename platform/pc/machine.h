@@ -1,0 +1,36 @@
+// The machine as its hosts and tests see it: power-on, the picture a host would show, and
+// input delivered directly (the headless host's script uses these instead of pump()).
+//
+// Threads: everything here, and everything in dos.h, is called from the program's thread.
+// The one exception is the timer interrupt handler of a program (vector 8), which a
+// real-time host runs on the machine's timer thread; see timer.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "host.h"
+
+namespace pc {
+
+// Everything back to power-on: clock bases, tick count, interrupt vectors, PIT, speaker
+// (off), keyboard buffer, shift flags, mouse driver; graphics closed. Stops the machine's
+// timer thread if one runs.
+void reset();
+
+// The visible page, the palette and the mouse cursor as a host would show them now.
+host::Frame current_frame();
+
+// Input as if the host had just pumped it (its time is the event's own).
+void inject(const host::InputEvent& event);
+
+// Moves the pointer to a position in the mouse driver's coordinates (x doubled in the
+// 320-wide mode), clamped to the driver's bounds.
+void move_pointer(int32_t driver_x, int32_t driver_y);
+
+// Presentations made so far (for tests of when the machine presents).
+uint64_t frames_presented();
+
+// PIT input clock, Hz.
+constexpr uint32_t kPitHz = 1193182;
+
+}  // namespace pc

@@ -1,0 +1,28 @@
+// Pictures as PNG files: the visible page saved for people and tests, and PNGs read back
+// for golden-picture comparisons and picture sources.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bgi/video.h"
+
+namespace snapshot {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;  // width * height * 3 bytes, row 0 first
+};
+
+// Writes colour numbers through a palette as an RGB PNG. True on success.
+bool write_png(const std::string& path, const uint8_t* pixels, int width, int height,
+               const bgi::Rgb* palette);
+bool write_png(const std::string& path, const Image& image);
+// The visible page of the graphics library.
+bool save_visible_page(const std::string& path);
+// Reads any PNG as 8-bit RGB. False (and an empty image) when it is missing or damaged.
+bool read_png(const std::string& path, Image* image);
+
+}  // namespace snapshot

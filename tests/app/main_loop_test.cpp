@@ -1,0 +1,198 @@
+// The main loop: menu choices that run nothing, the option dialogs through their whole
+// ranges, and Exit.
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "drive.h"
+#include "program_test.h"
+
+namespace {
+
+using drive::Box;
+using drive::compare_area;
+using drive::MainScreen;
+using drive::Page;
+using drive::Pt;
+
+constexpr uint64_t kHoldUs = 50000;
+
+void click_when_box_waits(const Box& box, Pt at, std::function<void()> before = nullptr) {
+    headless::when([box] { return drive::number_box_waiting(box); },
+                   [at, before] {
+                       if (before) before();
+                       headless::move(at.x, at.y);
+                       headless::press(1);
+                   });
+    headless::after(kHoldUs, [] { headless::release(1); });
+}
+
+// A menu that runs nothing leaves the main screen exactly as it was.
+struct IdleChoice {
+    const char* name;
+    bool file_menu;
+    int item;  // 0: release away from the list
+};
+
+void PrintTo(const IdleChoice& choice, std::ostream* os) { *os << choice.name; }
+
+class IdleChoiceTest : public ProgramTest, public ::testing::WithParamInterface<IdleChoice> {};
+
+TEST_P(IdleChoiceTest, OnlyRedrawsTheMainScreen) {
+    const IdleChoice& choice = GetParam();
+    MainScreen before, after;
+    if (choice.item > 0) {
+        drive::choose_menu_item(choice.file_menu, choice.item, &before);
+    } else {
+        headless::when(drive::main_screen_waiting, [&] {
+            before.record();
+            const Pt b = choice.file_menu ? drive::kFileButton : drive::kOptionsButton;
+            headless::move(b.x, b.y);
+            headless::press(1);
+        });
+        headless::when([&] { return drive::menu_open(choice.file_menu); },
+                       [] { headless::move(300, 300); });
+        headless::after(kHoldUs, [] { headless::release(1); });
+    }
+    drive::exit_program(&after);
+    run_program();
+    EXPECT_TRUE(after.picture == before.picture)
+        << compare_area(after.picture, before.picture, 0, 0, 639, 479);
+    EXPECT_EQ(after.shape, 12);
+    EXPECT_EQ(before.bounds, (std::vector<int>{10, 0, 629, 469}));
+    EXPECT_EQ(after.bounds, before.bounds);
+    EXPECT_TRUE(headless::speaker_timeline().empty()) << "no drill ran";
+    EXPECT_EQ(num_cards, 5);
+    EXPECT_EQ(table, -1);
+    EXPECT_EQ(max_num, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, IdleChoiceTest,
+    ::testing::Values(IdleChoice{"Separator", true, 5}, IdleChoice{"FileReleasedAway", true, 0},
+                      IdleChoice{"OptionsReleasedAway", false, 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// ---- Option dialogs -------------------------------------------------------------------
+
+struct Dialog {
+    const char* name;
+    int item;
+    Box box;
+    const char* header;
+    int16_t min, max, start;
+    int16_t* setting;
+};
+
+const Dialog kDialogs[] = {
+    {"Cards", 1, {230, 40, 135, 70}, "Cards Per Turn", 1, 100, 5, &num_cards},
+    {"Table", 2, {130, 40, 375, 70}, "Table to Practice (Use -1 for Random Numbers)", -1, 12, -1,
+     &table},
+    {"MaxNum", 3, {230, 40, 180, 70}, "Highest Random Number", 9, 12, 12, &max_num},
+};
+
+void PrintTo(const Dialog& dialog, std::ostream* os) { *os << dialog.name; }
+
+class DialogTest : public ProgramTest, public ::testing::WithParamInterface<Dialog> {};
+
+// The box as it should look showing `value`.
+Page expected_box(const Dialog& d, int value) {
+    drive::Reference reference;
+    Bevel bevel;
+    bevel.init(d.box.x, d.box.y, d.box.w, d.box.h, 1);
+    bevel.show();
+    Icon minus, ok, plus;
+    minus.init(d.box.minus().x - 16, d.box.minus().y - 16, "minus");
+    ok.init(d.box.ok().x - 16, d.box.ok().y - 16, "ok");
+    plus.init(d.box.plus().x - 16, d.box.plus().y - 16, "plus");
+    plus.show();
+    ok.show();
+    minus.show();
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    setcolor(BLACK);
+    outtextxy(d.box.x + 5, 50, d.header);
+    char text[8];
+    std::snprintf(text, sizeof text, "%d", value);
+    outtextxy(d.box.x + d.box.w / 2, 58, text);
+    return reference.page();
+}
+
+TEST_P(DialogTest, StepsToBothEndsAndNoFurther) {
+    const Dialog& d = GetParam();
+    MainScreen before, after;
+    Page at_start, at_min, at_max;
+    Pt first_pointer{};
+    std::vector<int> bounds;
+    int shape = 0;
+
+    drive::choose_menu_item(false, d.item, &before);
+    // A press inside the box away from its icons does nothing.
+    click_when_box_waits(d.box, {d.box.x + 3, d.box.y + d.box.h - 3}, [&] {
+        first_pointer = drive::pointer();
+        shape = the_mouse.current_shape;
+        bounds = drive::pointer_bounds();
+    });
+    click_when_box_waits(d.box, d.box.ok(), [&] { at_start = drive::page(); });
+    // The OK click above ended the first dialog; open it again and step it.
+    drive::choose_menu_item(false, d.item);
+    for (int i = 0; i < d.start - d.min + 2; ++i) click_when_box_waits(d.box, d.box.minus());
+    click_when_box_waits(d.box, d.box.plus(), [&] { at_min = drive::page(); });
+    for (int i = 0; i < d.max - d.min + 1; ++i) click_when_box_waits(d.box, d.box.plus());
+    click_when_box_waits(d.box, d.box.ok(), [&] { at_max = drive::page(); });
+    drive::exit_program(&after);
+    run_program();
+
+    EXPECT_EQ(shape, 4);
+    EXPECT_EQ(first_pointer.x, d.box.x + 55);
+    EXPECT_EQ(first_pointer.y, d.box.y) << "on the box's top edge";
+    EXPECT_EQ(bounds, (std::vector<int>{d.box.x, d.box.y, d.box.x + d.box.w, d.box.y + d.box.h}));
+
+    const int r = d.box.x + d.box.w, b = d.box.y + d.box.h;
+    EXPECT_EQ(compare_area(at_start, expected_box(d, d.start), d.box.x, d.box.y, r, b), "")
+        << "opens showing the start value";
+    EXPECT_EQ(compare_area(at_min, expected_box(d, d.min), d.box.x, d.box.y, r, b), "")
+        << "stops at the minimum";
+    EXPECT_EQ(compare_area(at_max, expected_box(d, d.max), d.box.x, d.box.y, r, b), "")
+        << "stops at the maximum";
+    EXPECT_EQ(*d.setting, d.max);
+
+    EXPECT_TRUE(after.picture == before.picture)
+        << compare_area(after.picture, before.picture, 0, 0, 639, 479);
+    EXPECT_EQ(after.shape, 12);
+    EXPECT_EQ(after.bounds, (std::vector<int>{10, 0, 629, 469}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, DialogTest, ::testing::ValuesIn(kDialogs),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A setting chosen in a dialog is used by the next drill: one card of 3 x 5.
+TEST_F(ProgramTest, NewSettingsTakeEffectInTheNextDrill) {
+    // Cards: 5 -> 1 (four minus clicks); table: -1 -> 5 (six plus clicks).
+    const Box cards{230, 40, 135, 70}, tables{130, 40, 375, 70};
+    drive::choose_menu_item(false, 1);
+    for (int i = 0; i < 4; ++i) click_when_box_waits(cards, cards.minus());
+    click_when_box_waits(cards, cards.ok());
+    drive::choose_menu_item(false, 2);
+    for (int i = 0; i < 6; ++i) click_when_box_waits(tables, tables.plus());
+    click_when_box_waits(tables, tables.ok());
+
+    seed = 77;
+    max_num = 12;
+    srand15(seed);
+    table = 5;
+    std::vector<drive::Card> one = drive::deal(Drill::multiplication, 1);
+    table = -1;
+    std::vector<drive::CardPictures> pictures;
+    drive::start_drill(Drill::multiplication, true);
+    drive::answer_cards(one, {true}, &pictures);
+    drive::exit_program();
+    run_program();
+    EXPECT_EQ(num_cards, 1);
+    EXPECT_EQ(table, 5);
+    EXPECT_EQ(one[0].b, 5);
+    EXPECT_EQ(headless::speaker_timeline().size(), 11u) << "one card only";
+}
+
+}  // namespace

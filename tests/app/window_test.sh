@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The real program in a real window under Xvfb, driven with xdotool as a user would: File,
+# Add; answer the cards by clicking digit keys; check the feedback by screenshot; File,
+# Exit. The desktop is 1024 x 768, so the picture is shown at scale 1.
+#
+#   window_test.sh PROGRAM PICTURE_DIR
+#
+# Exits 77 (skipped) when xvfb-run, xdotool, xwd or convert is missing.
+set -euo pipefail
+
+program=$(realpath "$1")
+pictures=$2
+for tool in xvfb-run xdotool xwd convert; do
+  command -v "$tool" >/dev/null || { echo "window test skipped: no $tool"; exit 77; }
+done
+
+if [[ -z "${WINDOW_TEST_INSIDE:-}" ]]; then
+  export WINDOW_TEST_INSIDE=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null || true' EXIT
+
+fail() { echo "window test: $*" >&2; [[ -f "$work/shot.png" ]] && cp "$work/shot.png" "${TMPDIR:-/tmp}/window_test_failure.png" && echo "last screen: ${TMPDIR:-/tmp}/window_test_failure.png" >&2; exit 1; }
+
+shot() { xwd -root -silent -display "$DISPLAY" | convert xwd:- "$work/shot.png"; }
+# The colour of a pixel of the program's picture as #RRGGBB.
+colour() {
+  convert "$work/shot.png" -crop "1x1+$((wx + $1))+$((wy + $2))" -depth 8 txt:- |
+    tail -n 1 | grep -o '#[0-9A-F]\{6\}' | head -n 1
+}
+# The colours in a rectangle of the picture (x y w h), one #RRGGBB a line.
+colours() {
+  convert "$work/shot.png" -crop "${3}x${4}+$((wx + $1))+$((wy + $2))" -depth 8 \
+    -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}'
+}
+move() { xdotool mousemove "$((wx + $1))" "$((wy + $2))"; }
+click() { move "$1" "$2"; xdotool mousedown 1; sleep 0.08; xdotool mouseup 1; }
+
+cd "$pictures"
+SDL_AUDIODRIVER=dummy "$program" >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Sumbuddy' 2>/dev/null | head -n 1 || true)
+  [[ -n "$window" ]] && break
+  sleep 0.1
+done
+[[ -n "$window" ]] || fail "no window named Sumbuddy"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+wx=$X wy=$Y
+[[ "$WIDTH" == 640 && "$HEIGHT" == 480 ]] || fail "window is ${WIDTH}x${HEIGHT}, expected 640x480"
+
+# The main screen: the yellow ground of the divide launch icon and the white title bar.
+for _ in $(seq 50); do
+  shot
+  [[ "$(colour 356 217)" == "#FFFF55" ]] && break
+  sleep 0.1
+done
+[[ "$(colour 356 217)" == "#FFFF55" ]] || fail "main screen not drawn"
+[[ "$(colour 200 5)" == "#FFFFFF" ]] || fail "no title bar"
+
+# File, drag to Add, release.
+move 20 5
+xdotool mousedown 1
+sleep 0.2
+move 40 18
+sleep 0.2
+xdotool mouseup 1
+
+# The card: a yellow face.
+for _ in $(seq 50); do
+  shot
+  [[ "$(colour 100 100)" == "#FFFF55" ]] && break
+  sleep 0.1
+done
+[[ "$(colour 100 100)" == "#FFFF55" ]] || fail "no card after File, Add"
+
+# Answer by clicking the 1 key until the feedback panel shows; check its message, then
+# go on until the drill is over and the main screen is back.
+feedback_seen=0
+for _ in $(seq 120); do
+  click 81 416
+  sleep 0.3
+  shot
+  if [[ "$(colour 400 400)" == "#555555" ]]; then
+    found=$(colours 403 403 170 30)
+    grep -q -e '#00AA00' -e '#AA0000' <<<"$found" || fail "feedback panel without its message"
+    feedback_seen=$((feedback_seen + 1))
+  fi
+  [[ "$(colour 356 217)" == "#FFFF55" ]] && break
+done
+((feedback_seen > 0)) || fail "no feedback panel seen"
+[[ "$(colour 356 217)" == "#FFFF55" ]] || fail "the drill did not end"
+
+# File, Exit: the program ends by itself, printing nothing.
+move 20 5
+xdotool mousedown 1
+sleep 0.2
+move 40 93
+sleep 0.2
+xdotool mouseup 1
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then fail "still running after File, Exit"; fi
+status=0
+wait "$pid" || status=$?
+pid=""
+[[ $status == 0 ]] || fail "exit status $status"
+[[ ! -s "$work/stdout" ]] || fail "printed: $(cat "$work/stdout")"
+echo "window test: feedback seen $feedback_seen times; ended with status 0"

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# A program in a real window under Xvfb, clicked with xdotool: the press and release come
+# microseconds apart, and the click that focuses the window must count. The square in the
+# middle of the picture turns from red to green when the program sees the press.
+#   click_in_window.sh PROBE WORKDIR
+# Exit 77 (skipped) when Xvfb, xdotool, xwd or ImageMagick are missing.
+set -euo pipefail
+inner=0
+if [[ ${1:-} == --inside ]]; then inner=1; shift; fi
+probe=$1
+work=$2
+for tool in xvfb-run Xvfb xdotool xwd convert; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+mkdir -p "$work"
+
+inside() {
+  unset SDL_VIDEODRIVER
+  export SDL_AUDIODRIVER=dummy
+  "$probe" 20 2>"$work/probe.log" &
+  local pid=$!
+  local window
+  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sumbuddy$' | head -n1)
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
+  local sx=$((X + 250)) sy=$((Y + 200))  # on the square, away from the cursor
+  pixel() { xwd -root -silent | convert xwd:- -format "%[pixel:p{$sx,$sy}]" info:; }
+
+  # Wait for the first picture: the square is red.
+  local before="" i
+  for i in $(seq 1 50); do
+    before=$(pixel)
+    [[ $before == "srgb(170,0,0)" || $before == "rgb(170,0,0)" ]] && break
+    sleep 0.1
+  done
+  echo "before: $before"
+  xdotool mousemove $((X + 320)) $((Y + 240)) mousedown 1 mouseup 1
+  local after=""
+  for i in $(seq 1 50); do
+    after=$(pixel)
+    [[ $after != "$before" ]] && break
+    sleep 0.05
+  done
+  echo "after: $after"
+  xwd -root -silent | convert xwd:- "$work/after_click.png"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  cat "$work/probe.log"
+  [[ $before == *"(170,0,0)" ]] || { echo "FAIL: the first picture never showed"; return 1; }
+  [[ $after == *"(0,170,0)" ]] || { echo "FAIL: the click was not seen"; return 1; }
+  grep -q "press 1" "$work/probe.log" || { echo "FAIL: the program saw no press"; return 1; }
+  echo "ok"
+}
+if [[ $inner == 1 ]]; then
+  inside
+else
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$probe" "$work"
+fi

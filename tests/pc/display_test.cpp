@@ -1,0 +1,130 @@
+// The display as programs meet it: the retrace bit of port 0x3DA, and when the machine hands
+// frames to its host. Also the end of a program: a closed window, a stuck script.
+#include <cstdio>
+#include <cstdlib>
+
+#include "pc/machine.h"
+#include "pc_fixture.h"
+
+namespace {
+
+using Display = pc_test::PcTest;
+using Lifecycle = pc_test::PcTest;
+
+bool retrace() {
+    return (inportb(0x3DA) & 0x08) != 0;
+}
+
+void wait_for_retrace() {
+    while (!retrace()) {
+    }
+}
+
+TEST_F(Display, TheRetraceComesSeventyTimesASecond) {
+    // Over one second of polling, count retrace starts and the time the bit is set.
+    int starts = 0;
+    uint64_t set_us = 0;
+    bool was = retrace();
+    uint64_t last = headless::now_us();
+    while (headless::now_us() < 1000000) {
+        const bool now_set = retrace();
+        const uint64_t t = headless::now_us();
+        if (now_set && was) set_us += t - last;
+        if (now_set && !was) ++starts;
+        was = now_set;
+        last = t;
+    }
+    EXPECT_EQ(starts, 70);
+    EXPECT_NEAR(static_cast<double>(set_us), 70000.0, 5000.0) << "about 1 ms of each frame";
+}
+
+TEST_F(Display, AWaitInsideTheRetraceReturnsAtOnce) {
+    wait_for_retrace();
+    const uint64_t t = headless::now_us();
+    wait_for_retrace();
+    EXPECT_LE(headless::now_us() - t, headless::kPollQuantumUs);
+}
+
+TEST_F(Display, ShortDrawingsThatEachWaitCostAboutOneFrame) {
+    pc_test::vga_640x480();
+    delay(3);  // somewhere inside a frame
+    const uint64_t start = headless::now_us();
+    for (int i = 0; i < 10; ++i) {
+        wait_for_retrace();
+        setfillstyle(SOLID_FILL, i);
+        bar(i * 10, 0, i * 10 + 8, 8);
+    }
+    const uint64_t spent = headless::now_us() - start;
+    EXPECT_LE(spent, 1000000u / 70 + 1000) << "one frame, not ten";
+}
+
+TEST_F(Display, FramesAreShownWhenTheProgramWaitsAndBeforeAPause) {
+    pc_test::vga_640x480();
+    kbhit();
+    const uint64_t first = headless::frames_presented();
+    EXPECT_GE(first, 1u) << "the first poll shows the first picture";
+    setfillstyle(SOLID_FILL, RED);
+    bar(0, 0, 100, 100);
+    delay(100);
+    EXPECT_EQ(headless::frames_presented(), first + 1) << "shown before the pause";
+    for (int i = 0; i < 1000; ++i) kbhit();
+    EXPECT_EQ(headless::frames_presented(), first + 1) << "nothing new, nothing shown";
+    bar(0, 0, 50, 50);
+    const uint64_t drawn = headless::now_us();
+    while (headless::frames_presented() == first + 1) kbhit();
+    EXPECT_LE(headless::now_us() - drawn, 3000u) << "a waiting program's picture is shown soon";
+    // A program that draws all the time is shown once a display frame or so.
+    const uint64_t before = headless::frames_presented();
+    const uint64_t t0 = headless::now_us();
+    while (headless::now_us() < t0 + 1000000) {
+        putpixel(5, 5, static_cast<int>(headless::now_us() & 15));
+        kbhit();
+    }
+    const uint64_t shown = headless::frames_presented() - before;
+    EXPECT_GE(shown, 55u);
+    EXPECT_LE(shown, 70u);
+}
+
+TEST_F(Display, PollingMovesTheVirtualClockAndIdlesCheaply) {
+    const uint64_t t0 = headless::now_us();
+    kbhit();
+    EXPECT_EQ(headless::now_us() - t0, headless::kPollQuantumUs);
+    // A program that waits ten virtual minutes for a key polls about a thousand times a
+    // second of its time, not twenty thousand.
+    int polls = 0;
+    while (headless::now_us() < t0 + 10000000) {
+        kbhit();
+        ++polls;
+    }
+    EXPECT_LT(polls, 11000);
+}
+// The window closed: the speaker falls silent and the program ends as if by exit(0).
+TEST_F(Lifecycle, QuitSilencesAndEnds) {
+    static bool silent_at_exit = false;
+    EXPECT_EXIT(
+        {
+            sound(440);
+            std::atexit([] {
+                const auto& t = headless::speaker_timeline();
+                std::fprintf(stderr, "last %u\n", t.empty() ? 1u : t.back().freq_hz);
+            });
+            host::InputEvent e{};
+            e.type = host::InputEvent::Type::Quit;
+            pc::inject(e);
+            silent_at_exit = true;
+        },
+        ::testing::ExitedWithCode(0), "last 0");
+    EXPECT_FALSE(silent_at_exit);
+}
+
+// A script that runs dry while the program waits ends it with status 3.
+TEST_F(Lifecycle, AStuckProgramIsEndedByTheIdleLimit) {
+    EXPECT_EXIT(
+        {
+            headless::set_idle_limit_us(5000000);
+            getch();
+        },
+        ::testing::ExitedWithCode(3), "status 3");
+}
+
+}  // namespace
