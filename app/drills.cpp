@@ -71,10 +71,14 @@ void draw_operands(Drill drill, int16_t* a, int16_t* b) {
 
 int16_t correct_result(Drill drill, int16_t a, int16_t b) {
     switch (drill) {
-    case Drill::addition: return static_cast<int16_t>(a + b);
-    case Drill::subtraction: return static_cast<int16_t>(a - b);
-    case Drill::multiplication: return static_cast<int16_t>(a * b);
-    case Drill::division: return static_cast<int16_t>(a / b);
+        case Drill::addition:
+            return static_cast<int16_t>(a + b);
+        case Drill::subtraction:
+            return static_cast<int16_t>(a - b);
+        case Drill::multiplication:
+            return static_cast<int16_t>(a * b);
+        case Drill::division:
+            return static_cast<int16_t>(a / b);
     }
     return 0;
 }
@@ -127,7 +131,15 @@ void run_drill(Drill drill) {
     shutdown_card();
 }
 
-void addition() { run_drill(Drill::addition); }
-void subtraction() { run_drill(Drill::subtraction); }
-void multiplication() { run_drill(Drill::multiplication); }
-void division() { run_drill(Drill::division); }
+void addition() {
+    run_drill(Drill::addition);
+}
+void subtraction() {
+    run_drill(Drill::subtraction);
+}
+void multiplication() {
+    run_drill(Drill::multiplication);
+}
+void division() {
+    run_drill(Drill::division);
+}

@@ -1,4 +1,6 @@
 // Sumbuddy: an arithmetic flash-card drill for young children.
 #include "app/sumbuddy.h"
 
-int main() { return sumbuddy_main(); }
+int main() {
+    return sumbuddy_main();
+}

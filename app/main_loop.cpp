@@ -27,11 +27,20 @@ int sumbuddy_main() {
             filemenu.hide();
             redraw_blank();
             switch (menu_choice) {
-            case 1: addition(); break;
-            case 2: subtraction(); break;
-            case 3: multiplication(); break;
-            case 4: division(); break;
-            default: break;  // 5 the separator, 6 Exit, 11 nothing
+                case 1:
+                    addition();
+                    break;
+                case 2:
+                    subtraction();
+                    break;
+                case 3:
+                    multiplication();
+                    break;
+                case 4:
+                    division();
+                    break;
+                default:
+                    break;  // 5 the separator, 6 Exit, 11 nothing
             }
         } else if (optionmenubutton.hit()) {
             optionmenubutton.press();
@@ -39,10 +48,17 @@ int sumbuddy_main() {
             optionmenu.hide();
             redraw_blank();
             switch (menu_choice) {
-            case 1: set_num_cards(); break;
-            case 2: set_table(); break;
-            case 3: set_max_num(); break;
-            default: break;
+                case 1:
+                    set_num_cards();
+                    break;
+                case 2:
+                    set_table();
+                    break;
+                case 3:
+                    set_max_num();
+                    break;
+                default:
+                    break;
             }
         } else {
             Icon* const launchers[] = {&launchadd, &launchsub, &launchmult, &launchdiv};

@@ -106,8 +106,8 @@ void set_num_cards() {
 }
 
 void set_table() {
-    run_option_dialog(
-        {130, 40, 375, 70, "Table to Practice (Use -1 for Random Numbers)", -1, 12}, &table);
+    run_option_dialog({130, 40, 375, 70, "Table to Practice (Use -1 for Random Numbers)", -1, 12},
+                      &table);
 }
 
 void set_max_num() {

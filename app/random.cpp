@@ -17,7 +17,9 @@ int16_t rand15() {
     return static_cast<int16_t>((random_state >> 16) & 0x7FFF);
 }
 
-void srand15(uint16_t seed) { random_state = seed; }
+void srand15(uint16_t seed) {
+    random_state = seed;
+}
 
 int random(int n) {
     const int32_t r = rand15();
@@ -25,4 +27,6 @@ int random(int n) {
     return static_cast<int>((r * static_cast<int16_t>(n)) / 32768);
 }
 
-void randomize() { srand15(static_cast<uint16_t>(randomize_clock(nullptr) & 0xFFFF)); }
+void randomize() {
+    srand15(static_cast<uint16_t>(randomize_clock(nullptr) & 0xFFFF));
+}

@@ -104,7 +104,7 @@ void make_sound(int answer_ok);
 // A modal dialog that steps a number between bounds with minus and plus and ends with OK.
 // While it exists the pointer is confined to it.
 class NumberSelectionBox {
-public:
+  public:
     int16_t left;
     int16_t right;
     int16_t top;

@@ -58,9 +58,15 @@ void put_icon(benchmark::State& state, int op) {
         benchmark::ClobberMemory();
     }
 }
-void BM_PutImage32_Copy(benchmark::State& state) { put_icon(state, COPY_PUT); }
-void BM_PutImage32_Xor(benchmark::State& state) { put_icon(state, XOR_PUT); }
-void BM_PutImage32_Not(benchmark::State& state) { put_icon(state, NOT_PUT); }
+void BM_PutImage32_Copy(benchmark::State& state) {
+    put_icon(state, COPY_PUT);
+}
+void BM_PutImage32_Xor(benchmark::State& state) {
+    put_icon(state, XOR_PUT);
+}
+void BM_PutImage32_Not(benchmark::State& state) {
+    put_icon(state, NOT_PUT);
+}
 
 void get_block(benchmark::State& state, int w, int h) {
     enter_640x480();
@@ -72,8 +78,12 @@ void get_block(benchmark::State& state, int w, int h) {
         benchmark::ClobberMemory();
     }
 }
-void BM_GetImage32(benchmark::State& state) { get_block(state, 32, 32); }
-void BM_GetImage201x61(benchmark::State& state) { get_block(state, 201, 61); }
+void BM_GetImage32(benchmark::State& state) {
+    get_block(state, 32, 32);
+}
+void BM_GetImage201x61(benchmark::State& state) {
+    get_block(state, 201, 61);
+}
 
 // A counting circle: the outline, then a solid fill of its inside.
 void BM_FloodFillCircle20(benchmark::State& state) {
@@ -101,8 +111,12 @@ void text_at_size(benchmark::State& state, int size, const char* text) {
         benchmark::ClobberMemory();
     }
 }
-void BM_OutTextSize10(benchmark::State& state) { text_at_size(state, 10, "12"); }
-void BM_OutTextSize3(benchmark::State& state) { text_at_size(state, 3, "Total Right: 12"); }
+void BM_OutTextSize10(benchmark::State& state) {
+    text_at_size(state, 10, "12");
+}
+void BM_OutTextSize3(benchmark::State& state) {
+    text_at_size(state, 3, "Total Right: 12");
+}
 
 void BM_Line(benchmark::State& state) {
     enter_640x480();

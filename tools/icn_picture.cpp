@@ -11,9 +11,13 @@ namespace {
 constexpr std::size_t kHeaderBytes = 4;
 constexpr std::size_t kSpareBytes = 2;
 
-int row_bytes(int width) { return (width + 7) / 8; }
+int row_bytes(int width) {
+    return (width + 7) / 8;
+}
 
-uint16_t get_word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t get_word(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 void put_word(std::vector<uint8_t>& out, std::size_t at, uint16_t value) {
     out[at] = static_cast<uint8_t>(value & 0xFF);
@@ -115,8 +119,7 @@ bool decode_file(const std::vector<uint8_t>& bytes, std::vector<Picture>* pictur
         std::string why;
         if (!decode_block(bytes.data() + at, bytes.size() - at, &picture, &used, &why))
             return fail(error, "picture " + std::to_string(i) + ": " + why);
-        if (!out.empty() &&
-            (picture.width != out[0].width || picture.height != out[0].height))
+        if (!out.empty() && (picture.width != out[0].width || picture.height != out[0].height))
             return fail(error, "picture " + std::to_string(i) + " differs in size");
         at += used;
         out.push_back(std::move(picture));

@@ -133,8 +133,8 @@ int sheet(const std::string& target, const std::vector<std::string>& sources) {
     std::vector<uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const uint8_t colour = screen[static_cast<std::size_t>(y / kScale) * screen_width +
-                                          x / kScale];
+            const uint8_t colour =
+                screen[static_cast<std::size_t>(y / kScale) * screen_width + x / kScale];
             std::memcpy(&rgb[(static_cast<std::size_t>(y) * width + x) * 3], kPalette[colour], 3);
         }
     if (!write_png(target, width, height, rgb)) return complain(target, "cannot write the file");

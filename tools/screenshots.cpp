@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
 
     headless::reset();
     auto main_waiting = [] {
-        return the_mouse.current_shape == 12 && the_mouse.disarmed == 0 &&
-               at(355, 216) == YELLOW && at(35, 35) == LIGHTGRAY;
+        return the_mouse.current_shape == 12 && the_mouse.disarmed == 0 && at(355, 216) == YELLOW &&
+               at(35, 35) == LIGHTGRAY;
     };
     headless::when(main_waiting, [] { save("main-screen.png"); });
     headless::after(1000, [] { click(250 + 16, 216 + 16); });

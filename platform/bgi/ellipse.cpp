@@ -170,8 +170,8 @@ void wedge(int x, int y, int stangle, int endangle, int rx, int ry) {
     fill_polygon(xs.data(), ys.data(), static_cast<int>(xs.size()));
     outline(cx, cy, rx, ry, sw);
     if (!sw.whole) {
-        draw_line(cx, cy, s.arc.xstart - int64_t{x} + cx, s.arc.ystart - int64_t{y} + cy,
-                  s.color, COPY_PUT);
+        draw_line(cx, cy, s.arc.xstart - int64_t{x} + cx, s.arc.ystart - int64_t{y} + cy, s.color,
+                  COPY_PUT);
         draw_line(cx, cy, s.arc.xend - int64_t{x} + cx, s.arc.yend - int64_t{y} + cy, s.color,
                   COPY_PUT);
     }
@@ -202,8 +202,7 @@ void fillellipse(int x, int y, int xradius, int yradius) {
     State& s = state();
     const int64_t cx = abs_x(x), cy = abs_y(y);
     std::vector<int> half(static_cast<size_t>(yradius) + 1, 0);
-    for (const QuadrantPoint& q : quadrant(xradius, yradius))
-        half[q.y] = std::max(half[q.y], q.x);
+    for (const QuadrantPoint& q : quadrant(xradius, yradius)) half[q.y] = std::max(half[q.y], q.x);
     for (int dy = 0; dy <= yradius; ++dy) {
         fill_span(cx - half[dy], cx + half[dy], cy - dy, s.clip);
         if (dy != 0) fill_span(cx - half[dy], cx + half[dy], cy + dy, s.clip);

@@ -152,8 +152,8 @@ void fillpoly(int numpoints, const int* polypoints) {
     fill_polygon(xs.data(), ys.data(), numpoints);
     for (int i = 0; i < numpoints; ++i) {
         const int j = (i + 1) % numpoints;
-        draw_line(abs_x(polypoints[2 * i]), abs_y(polypoints[2 * i + 1]),
-                  abs_x(polypoints[2 * j]), abs_y(polypoints[2 * j + 1]), s.color, s.write_mode);
+        draw_line(abs_x(polypoints[2 * i]), abs_y(polypoints[2 * i + 1]), abs_x(polypoints[2 * j]),
+                  abs_y(polypoints[2 * j + 1]), s.color, s.write_mode);
     }
     touched();
 }

@@ -2336,6 +2336,8 @@ constexpr Bits kBits;
 
 }  // namespace
 
-const uint8_t* glyph(unsigned char code) { return kBits.rows[code]; }
+const uint8_t* glyph(unsigned char code) {
+    return kBits.rows[code];
+}
 
 }  // namespace bgi::detail

@@ -20,9 +20,13 @@ namespace {
 
 constexpr int64_t kLargestBlock = 0xFFFF - 2;
 
-bool planar() { return state().colors == 16; }
+bool planar() {
+    return state().colors == 16;
+}
 
-int64_t row_bytes(int64_t w) { return planar() ? 4 * ((w + 7) / 8) : w; }
+int64_t row_bytes(int64_t w) {
+    return planar() ? 4 * ((w + 7) / 8) : w;
+}
 
 // Eight pixels from eight plane bits: byte k of the result (pixel k, left to right) gets
 // bit 7 - k of the input in bit 0.
@@ -48,14 +52,20 @@ inline uint64_t load8(const uint8_t* p) {
     std::memcpy(&v, p, 8);
     return v;
 }
-inline void store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+inline void store8(uint8_t* p, uint64_t v) {
+    std::memcpy(p, &v, 8);
+}
 
 inline uint64_t combine(uint64_t dst, uint64_t src, int op) {
     switch (op) {
-        case XOR_PUT: return dst ^ src;
-        case OR_PUT: return dst | src;
-        case AND_PUT: return dst & src;
-        default: return src;  // COPY_PUT, and NOT_PUT after inverting src
+        case XOR_PUT:
+            return dst ^ src;
+        case OR_PUT:
+            return dst | src;
+        case AND_PUT:
+            return dst & src;
+        default:
+            return src;  // COPY_PUT, and NOT_PUT after inverting src
     }
 }
 

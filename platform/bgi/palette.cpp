@@ -6,7 +6,9 @@ namespace bgi {
 namespace {
 
 // The DAC holds 6 bits a primary; spread them over 8.
-constexpr uint8_t widen(int v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+constexpr uint8_t widen(int v) {
+    return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
 
 struct Table {
     Rgb colors[256];
@@ -23,8 +25,10 @@ struct Table {
             colors[c] = Rgb{widen(r), widen(g), widen(b)};
         }
         // 16..31: a grey ramp from black to white.
-        static constexpr int kGrey[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
-        for (int i = 0; i < 16; ++i) colors[16 + i] = Rgb{widen(kGrey[i]), widen(kGrey[i]), widen(kGrey[i])};
+        static constexpr int kGrey[16] = {0,  5,  8,  11, 14, 17, 20, 24,
+                                          28, 32, 36, 40, 45, 50, 56, 63};
+        for (int i = 0; i < 16; ++i)
+            colors[16 + i] = Rgb{widen(kGrey[i]), widen(kGrey[i]), widen(kGrey[i])};
         // 32..247: three brightnesses, each with three saturations, each a ring of 24 hues
         // running blue, magenta, red, yellow, green, cyan and back towards blue.
         static constexpr int kLevels[3][3][5] = {
@@ -37,7 +41,8 @@ struct Table {
             for (const auto& v : brightness) {
                 // Along the ring one primary at a time rises to full or falls to the floor.
                 int rgb[3] = {0, 0, 4};  // indices into v: red, green, blue
-                static constexpr int kMoves[6][2] = {{0, +1}, {2, -1}, {1, +1}, {0, -1}, {2, +1}, {1, -1}};
+                static constexpr int kMoves[6][2] = {{0, +1}, {2, -1}, {1, +1},
+                                                     {0, -1}, {2, +1}, {1, -1}};
                 for (const auto& move : kMoves) {
                     for (int step = 0; step < 4; ++step) {
                         colors[n++] = Rgb{widen(v[rgb[0]]), widen(v[rgb[1]]), widen(v[rgb[2]])};

@@ -13,7 +13,9 @@ State& state() {
     return s;
 }
 
-void set_error(int code) { state().error = code; }
+void set_error(int code) {
+    state().error = code;
+}
 
 bool drawing_allowed() {
     if (state().active) return true;
@@ -59,8 +61,8 @@ struct ModeInfo {
 
 // 640 x 480 has square pixels; the shorter modes have pixels taller than wide.
 constexpr ModeInfo kVgaModes[] = {
-    {640, 200, 16, 4, 0x0E, 4167, 10000},  // VGALO
-    {640, 350, 16, 2, 0x10, 7292, 10000},  // VGAMED
+    {640, 200, 16, 4, 0x0E, 4167, 10000},   // VGALO
+    {640, 350, 16, 2, 0x10, 7292, 10000},   // VGAMED
     {640, 480, 16, 2, 0x12, 10000, 10000},  // VGAHI
 };
 constexpr ModeInfo kVga256Mode = {320, 200, 256, 1, 0x13, 8333, 10000};
@@ -226,32 +228,53 @@ int graphresult() {
 
 const char* grapherrormsg(int errorcode) {
     switch (errorcode) {
-        case grOk: return "No error";
-        case grNoInitGraph: return "(BGI) graphics not installed";
-        case grNotDetected: return "Graphics hardware not detected";
-        case grFileNotFound: return "Device driver file not found";
-        case grInvalidDriver: return "Invalid device driver file";
-        case grNoLoadMem: return "Not enough memory to load driver";
-        case grNoScanMem: return "Out of memory in scan fill";
-        case grNoFloodMem: return "Out of memory in flood fill";
-        case grFontNotFound: return "Font file not found";
-        case grNoFontMem: return "Not enough memory to load font";
-        case grInvalidMode: return "Invalid graphics mode for selected driver";
-        case grError: return "Graphics error";
-        case grIOerror: return "Graphics I/O error";
-        case grInvalidFont: return "Invalid font file";
-        case grInvalidFontNum: return "Invalid font number";
-        case grInvalidVersion: return "Invalid version number";
-        default: return "Graphics error";
+        case grOk:
+            return "No error";
+        case grNoInitGraph:
+            return "(BGI) graphics not installed";
+        case grNotDetected:
+            return "Graphics hardware not detected";
+        case grFileNotFound:
+            return "Device driver file not found";
+        case grInvalidDriver:
+            return "Invalid device driver file";
+        case grNoLoadMem:
+            return "Not enough memory to load driver";
+        case grNoScanMem:
+            return "Out of memory in scan fill";
+        case grNoFloodMem:
+            return "Out of memory in flood fill";
+        case grFontNotFound:
+            return "Font file not found";
+        case grNoFontMem:
+            return "Not enough memory to load font";
+        case grInvalidMode:
+            return "Invalid graphics mode for selected driver";
+        case grError:
+            return "Graphics error";
+        case grIOerror:
+            return "Graphics I/O error";
+        case grInvalidFont:
+            return "Invalid font file";
+        case grInvalidFontNum:
+            return "Invalid font number";
+        case grInvalidVersion:
+            return "Invalid version number";
+        default:
+            return "Graphics error";
     }
 }
 
-int getgraphmode() { return state().mode; }
+int getgraphmode() {
+    return state().mode;
+}
 int getmaxmode() {
     const State& s = state();
     return (s.active && s.colors == 256) ? 0 : VGAHI;
 }
-int getmaxcolor() { return state().colors - 1; }
+int getmaxcolor() {
+    return state().colors - 1;
+}
 
 // ---- Colours ----------------------------------------------------------------------------
 
@@ -259,7 +282,9 @@ void setcolor(int color) {
     State& s = state();
     s.color = color & (s.colors - 1);
 }
-int getcolor() { return state().color; }
+int getcolor() {
+    return state().color;
+}
 
 // The background is colour number 0: choosing a background colour loads palette entry 0
 // with that colour's standard value, as the EGA/VGA driver does.
@@ -271,7 +296,9 @@ void setbkcolor(int color) {
     s.palette[0] = bgi::default_palette()[c];
     ++s.generation;
 }
-int getbkcolor() { return state().bkcolor; }
+int getbkcolor() {
+    return state().bkcolor;
+}
 
 // ---- Line and fill settings ------------------------------------------------------------
 
@@ -371,10 +398,18 @@ void setvisualpage(int page) {
     ++s.generation;
 }
 
-int getmaxx() { return state().width - 1; }
-int getmaxy() { return state().height - 1; }
-int getx() { return state().cp_x; }
-int gety() { return state().cp_y; }
+int getmaxx() {
+    return state().width - 1;
+}
+int getmaxy() {
+    return state().height - 1;
+}
+int getx() {
+    return state().cp_x;
+}
+int gety() {
+    return state().cp_y;
+}
 
 void moveto(int x, int y) {
     state().cp_x = x;
@@ -408,8 +443,12 @@ const Rgb* palette() {
     return s.active ? s.palette : default_palette();
 }
 
-bool graphics_active() { return state().active; }
+bool graphics_active() {
+    return state().active;
+}
 
-uint8_t bios_video_mode() { return state().bios_mode; }
+uint8_t bios_video_mode() {
+    return state().bios_mode;
+}
 
 }  // namespace bgi

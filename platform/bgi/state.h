@@ -71,8 +71,12 @@ void update_clip();
 const uint8_t* fill_rows(int style);
 
 // Absolute coordinates from viewport-relative ones, without overflow.
-inline int64_t abs_x(int x) { return int64_t{state().view.left} + x; }
-inline int64_t abs_y(int y) { return int64_t{state().view.top} + y; }
+inline int64_t abs_x(int x) {
+    return int64_t{state().view.left} + x;
+}
+inline int64_t abs_y(int y) {
+    return int64_t{state().view.top} + y;
+}
 
 // ---- Raster helpers, absolute coordinates, already clipped unless said otherwise -------
 

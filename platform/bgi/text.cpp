@@ -20,7 +20,9 @@ namespace {
 
 constexpr int kLargestSize = 10;
 
-int text_length(const char* text) { return text == nullptr ? 0 : static_cast<int>(std::strlen(text)); }
+int text_length(const char* text) {
+    return text == nullptr ? 0 : static_cast<int>(std::strlen(text));
+}
 
 // A solid block of pixels in absolute coordinates, clipped.
 void block(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint8_t color, const Rect& c) {
@@ -59,8 +61,7 @@ void draw_across(int64_t x, int64_t y, const uint8_t* rows, int size, uint8_t co
 
 // One vertical character with its (turned) cell's top-left pixel at (x, y): glyph row r
 // becomes column r, glyph column k becomes row 7 - k.
-void draw_up(int64_t x, int64_t y, const uint8_t* rows, int size, uint8_t color,
-             const Rect& c) {
+void draw_up(int64_t x, int64_t y, const uint8_t* rows, int size, uint8_t color, const Rect& c) {
     for (int r = 0; r < 8; ++r) {
         const unsigned bits = rows[r];
         if (bits == 0) continue;

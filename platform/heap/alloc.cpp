@@ -89,7 +89,7 @@ long bytes_after(const void* p) {
     --it;
     const unsigned char* start = it->first;
     const auto offset = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(q) -
-                                                reinterpret_cast<std::uintptr_t>(start));
+                                                   reinterpret_cast<std::uintptr_t>(start));
     if (offset >= it->second.size) return -1;
     return static_cast<long>(it->second.size - offset);
 }

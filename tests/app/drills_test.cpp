@@ -28,26 +28,42 @@ struct DrillRun {
 const DrillRun kRuns[] = {
     {"Addition", Drill::addition, true, -1, nullptr, {true, false, true, false, true}},
     {"Subtraction", Drill::subtraction, false, -1, nullptr, {false, true, false, true, true}},
-    {"Multiplication", Drill::multiplication, true, -1, nullptr,
-     {false, false, true, true, false}},
+    {"Multiplication", Drill::multiplication, true, -1, nullptr, {false, false, true, true, false}},
     {"Division", Drill::division, false, -1, nullptr, {true, true, false, false, true}},
     // Two rows of six green circles for each operand, two digits asked.
-    {"TwelvePlusTwelve", Drill::addition, false, 12,
-     [](const Card& c) { return c.a == 12; }, {true, true, false, true, true}},
+    {"TwelvePlusTwelve",
+     Drill::addition,
+     false,
+     12,
+     [](const Card& c) { return c.a == 12; },
+     {true, true, false, true, true}},
     // Seven green above, seven red below; the answer is the single digit 0.
-    {"SevenMinusSeven", Drill::subtraction, true, 7, [](const Card& c) { return c.a == 7 && c.b == 7; },
+    {"SevenMinusSeven",
+     Drill::subtraction,
+     true,
+     7,
+     [](const Card& c) { return c.a == 7 && c.b == 7; },
      {false, true, true, true, true}},
     // Three digits asked; the correct 144 goes from x = 50.
-    {"TwelveTimesTwelve", Drill::multiplication, false, 12,
-     [](const Card& c) { return c.a == 12; }, {false, true, false, true, true}},
+    {"TwelveTimesTwelve",
+     Drill::multiplication,
+     false,
+     12,
+     [](const Card& c) { return c.a == 12; },
+     {false, true, false, true, true}},
     {"TimesZero", Drill::multiplication, true, 0, nullptr, {true, false, true, true, true}},
     // A one-digit quotient after a wrong answer stands in the second cell from x = 120.
-    {"DivisionOneDigitCorrect", Drill::division, true, -1,
+    {"DivisionOneDigitCorrect",
+     Drill::division,
+     true,
+     -1,
      [](const Card& c) { return c.result < 10 && c.result > 0; },
      {false, true, true, true, true}},
 };
 
-void PrintTo(const DrillRun& run, std::ostream* os) { *os << run.name; }
+void PrintTo(const DrillRun& run, std::ostream* os) {
+    *os << run.name;
+}
 
 class DrillTest : public ProgramTest, public ::testing::WithParamInterface<DrillRun> {};
 
@@ -61,7 +77,9 @@ uint16_t seed_for(const DrillRun& run) {
     return 0;
 }
 
-unsigned heard_hz(unsigned freq_hz) { return 1193182u / (1193181u / freq_hz); }
+unsigned heard_hz(unsigned freq_hz) {
+    return 1193182u / (1193181u / freq_hz);
+}
 
 TEST_P(DrillTest, DealsAWholeTurn) {
     const DrillRun& run = GetParam();
@@ -81,7 +99,8 @@ TEST_P(DrillTest, DealsAWholeTurn) {
 
     // The main screen is whole again, byte for byte, with its pointer.
     ASSERT_FALSE(before.picture.empty());
-    EXPECT_TRUE(after.picture == before.picture) << compare_area(after.picture, before.picture, 0, 0, 639, 479);
+    EXPECT_TRUE(after.picture == before.picture)
+        << compare_area(after.picture, before.picture, 0, 0, 639, 479);
     EXPECT_EQ(before.shape, 12);
     EXPECT_EQ(after.shape, 12);
     EXPECT_EQ(after.bounds, (std::vector<int>{10, 0, 629, 469}));

@@ -40,7 +40,9 @@ Pt circle_centre(bool first_operand, int k) {
     return {360 + 50 * (k % 6), row_y + (k >= 6 ? 50 : 0)};
 }
 
-int digit_count(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+int digit_count(int n) {
+    return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+}
 
 void press_at(Pt p) {
     headless::move(p.x, p.y);
@@ -49,16 +51,24 @@ void press_at(Pt p) {
 
 }  // namespace
 
-Pt digit_key(int digit) { return {30 + 35 * digit + 16, 416}; }
-Pt launch_icon(Drill drill) { return {250 + 35 * static_cast<int>(drill) + 16, 232}; }
-Pt menu_row(bool file_menu, int item) { return {(file_menu ? 10 : 70) + 30, 11 + 15 * (item - 1) + 7}; }
+Pt digit_key(int digit) {
+    return {30 + 35 * digit + 16, 416};
+}
+Pt launch_icon(Drill drill) {
+    return {250 + 35 * static_cast<int>(drill) + 16, 232};
+}
+Pt menu_row(bool file_menu, int item) {
+    return {(file_menu ? 10 : 70) + 30, 11 + 15 * (item - 1) + 7};
+}
 
 Page page() {
     const bgi::VideoView v = bgi::visible_page();
     return Page(v.pixels, v.pixels + static_cast<std::size_t>(v.width) * v.height);
 }
 
-uint8_t pixel(const Page& p, int x, int y) { return p[static_cast<std::size_t>(y) * kWidth + x]; }
+uint8_t pixel(const Page& p, int x, int y) {
+    return p[static_cast<std::size_t>(y) * kWidth + x];
+}
 
 std::vector<int> pointer_bounds() {
     const host::Cursor before = pc::current_frame().cursor;
@@ -77,7 +87,8 @@ Pt pointer() {
 
 bool main_screen_waiting() {
     return the_mouse.current_shape == 12 && the_mouse.disarmed == 0 && !filemenu.isshown() &&
-           !optionmenu.isshown() && at(72, 13) == LIGHTGRAY && at(250, 216) == YELLOW && at(355, 216) == YELLOW &&  // plus and divide shown
+           !optionmenu.isshown() && at(72, 13) == LIGHTGRAY && at(249, 215) == BLACK &&
+           at(355, 216) == YELLOW &&  // the launch icons shown
            at(12, 13) == LIGHTGRAY && at(35, 35) == LIGHTGRAY && at(400, 400) == LIGHTGRAY;
 }
 
@@ -163,8 +174,9 @@ void MainScreen::record() {
 }
 
 void choose_open_menu_item(bool file_menu, int item) {
-    headless::when([=] { return menu_open(file_menu); },
-                   [=] { headless::move(menu_row(file_menu, item).x, menu_row(file_menu, item).y); });
+    headless::when(
+        [=] { return menu_open(file_menu); },
+        [=] { headless::move(menu_row(file_menu, item).x, menu_row(file_menu, item).y); });
     headless::after(kHoldUs, [] { headless::release(1); });
 }
 
@@ -205,7 +217,9 @@ void answer_cards(const std::vector<Card>& cards, const std::vector<bool>& right
     }
 }
 
-void exit_program(MainScreen* after) { choose_menu_item(true, 6, after); }
+void exit_program(MainScreen* after) {
+    choose_menu_item(true, 6, after);
+}
 
 // ---- Reference pictures -----------------------------------------------------------------
 
@@ -218,9 +232,13 @@ Reference::Reference() {
     bar(0, 0, kWidth - 1, kHeight - 1);
 }
 
-Reference::~Reference() { closegraph(); }
+Reference::~Reference() {
+    closegraph();
+}
 
-Page Reference::page() const { return drive::page(); }
+Page Reference::page() const {
+    return drive::page();
+}
 
 namespace {
 

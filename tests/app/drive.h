@@ -17,7 +17,7 @@ struct Pt {
 };
 
 // ---- Places ---------------------------------------------------------------------------
-Pt digit_key(int digit);     // the middle of a digit icon
+Pt digit_key(int digit);      // the middle of a digit icon
 Pt launch_icon(Drill drill);  // the middle of a launch icon
 constexpr Pt kFileButton{20, 5};
 constexpr Pt kOptionsButton{80, 5};
@@ -72,9 +72,9 @@ bool card_waiting(const Card& card, int entered);
 
 // What the screen looked like during one card.
 struct CardPictures {
-    Page problem;   // before the first click
-    Page feedback;  // during the tones
-    Page correct;   // during the two seconds of the green answer (wrong answers only)
+    Page problem;                 // before the first click
+    Page feedback;                // during the tones
+    Page correct;                 // during the two seconds of the green answer (wrong answers only)
     std::vector<Page> held_keys;  // while each digit key was held
     int shape = 0;                // pointer shape before the first click
     std::vector<int> bounds;      // pointer bounds then
@@ -96,7 +96,7 @@ void exit_program(MainScreen* before = nullptr);
 // Opens a fresh 640 x 480 screen in light grey for drawing what the program should show;
 // closes it again on destruction.
 class Reference {
-public:
+  public:
     Reference();
     ~Reference();
     Reference(const Reference&) = delete;
@@ -111,7 +111,7 @@ void draw_correct_answer(const Card& card);
 
 // Pixels of a rectangle (inclusive corners) that differ between two pages; a message
 // naming the first few, empty when they agree.
-std::string compare_area(const Page& actual, const Page& expected, int left, int top,
-                         int right, int bottom);
+std::string compare_area(const Page& actual, const Page& expected, int left, int top, int right,
+                         int bottom);
 
 }  // namespace drive

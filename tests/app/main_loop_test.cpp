@@ -1,6 +1,9 @@
 // The main loop: menu choices that run nothing, the option dialogs through their whole
 // ranges, and Exit.
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,7 +38,9 @@ struct IdleChoice {
     int item;  // 0: release away from the list
 };
 
-void PrintTo(const IdleChoice& choice, std::ostream* os) { *os << choice.name; }
+void PrintTo(const IdleChoice& choice, std::ostream* os) {
+    *os << choice.name;
+}
 
 class IdleChoiceTest : public ProgramTest, public ::testing::WithParamInterface<IdleChoice> {};
 
@@ -68,11 +73,11 @@ TEST_P(IdleChoiceTest, OnlyRedrawsTheMainScreen) {
     EXPECT_EQ(max_num, 12);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Menus, IdleChoiceTest,
-    ::testing::Values(IdleChoice{"Separator", true, 5}, IdleChoice{"FileReleasedAway", true, 0},
-                      IdleChoice{"OptionsReleasedAway", false, 0}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Menus, IdleChoiceTest,
+                         ::testing::Values(IdleChoice{"Separator", true, 5},
+                                           IdleChoice{"FileReleasedAway", true, 0},
+                                           IdleChoice{"OptionsReleasedAway", false, 0}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- Option dialogs -------------------------------------------------------------------
 
@@ -87,12 +92,20 @@ struct Dialog {
 
 const Dialog kDialogs[] = {
     {"Cards", 1, {230, 40, 135, 70}, "Cards Per Turn", 1, 100, 5, &num_cards},
-    {"Table", 2, {130, 40, 375, 70}, "Table to Practice (Use -1 for Random Numbers)", -1, 12, -1,
+    {"Table",
+     2,
+     {130, 40, 375, 70},
+     "Table to Practice (Use -1 for Random Numbers)",
+     -1,
+     12,
+     -1,
      &table},
     {"MaxNum", 3, {230, 40, 180, 70}, "Highest Random Number", 9, 12, 12, &max_num},
 };
 
-void PrintTo(const Dialog& dialog, std::ostream* os) { *os << dialog.name; }
+void PrintTo(const Dialog& dialog, std::ostream* os) {
+    *os << dialog.name;
+}
 
 class DialogTest : public ProgramTest, public ::testing::WithParamInterface<Dialog> {};
 
@@ -196,3 +209,29 @@ TEST_F(ProgramTest, NewSettingsTakeEffectInTheNextDrill) {
 }
 
 }  // namespace
+
+// A missing or damaged picture does not stop the program: the icon shows a placeholder and
+// the file is named on standard error.
+TEST_F(ProgramTest, RunsWithMissingAndDamagedPictures) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("sumbuddy_pictures_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(SUMBUDDY_DATA_DIR))
+        if (entry.path().extension() == ".icn")
+            fs::copy_file(entry.path(), dir / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
+    fs::remove(dir / "five.icn");
+    fs::resize_file(dir / "plus.icn", 100);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+
+    MainScreen after;
+    drive::exit_program(&after);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(sumbuddy_main(), 0);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    fs::remove_all(dir);
+    EXPECT_NE(errors.find("five.icn"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("plus.icn"), std::string::npos) << errors;
+    EXPECT_EQ(after.shape, 12);
+}

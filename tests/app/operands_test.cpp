@@ -78,30 +78,30 @@ TEST_P(OperandRules, HoldOverManyCards) {
         seconds.insert(b);
         const int16_t result = correct_result(rule.drill, a, b);
         switch (rule.drill) {
-        case Drill::addition:
-        case Drill::multiplication:
-            if (rule.table >= 0) {
-                ASSERT_EQ(b, rule.table);
-            }
-            EXPECT_EQ(result, rule.drill == Drill::addition ? a + b : a * b);
-            if (rule.drill == Drill::multiplication && rule.table == 0) {
-                ASSERT_EQ(result, 0);
-            }
-            break;
-        case Drill::subtraction:
-            ASSERT_GE(a, b);
-            if (rule.table >= 0) {
-                ASSERT_TRUE(a == rule.table || b == rule.table);
-            }
-            EXPECT_EQ(result, a - b);
-            break;
-        case Drill::division:
-            ASSERT_NE(b, 0);
-            ASSERT_EQ(a % b, 0);
-            EXPECT_EQ(result, a / b);
-            quotients.insert(result);
-            zero_dividend |= a == 0;
-            break;
+            case Drill::addition:
+            case Drill::multiplication:
+                if (rule.table >= 0) {
+                    ASSERT_EQ(b, rule.table);
+                }
+                EXPECT_EQ(result, rule.drill == Drill::addition ? a + b : a * b);
+                if (rule.drill == Drill::multiplication && rule.table == 0) {
+                    ASSERT_EQ(result, 0);
+                }
+                break;
+            case Drill::subtraction:
+                ASSERT_GE(a, b);
+                if (rule.table >= 0) {
+                    ASSERT_TRUE(a == rule.table || b == rule.table);
+                }
+                EXPECT_EQ(result, a - b);
+                break;
+            case Drill::division:
+                ASSERT_NE(b, 0);
+                ASSERT_EQ(a % b, 0);
+                EXPECT_EQ(result, a / b);
+                quotients.insert(result);
+                zero_dividend |= a == 0;
+                break;
         }
     }
     if (rule.drill != Drill::subtraction || rule.table < 0)

@@ -14,7 +14,7 @@
 #include "hosts/headless/headless.h"
 
 class ProgramTest : public ::testing::Test {
-protected:
+  protected:
     static inline uint16_t seed = 1;
 
     void SetUp() override {

@@ -68,17 +68,16 @@ TEST_F(Drawing, TwoPixelPanelEdgesFromPolylines) {
     struct Probe {
         int px, py, color;
     };
-    for (const Probe& p : {
-             Probe{x, y, WHITE}, Probe{x + 150, y, WHITE}, Probe{x + 150, y + 1, WHITE},
-             Probe{x, y + 150, WHITE}, Probe{x + 1, y + 150, WHITE}, Probe{x + 1, y + 1, WHITE},
-             Probe{x + 150, y + h, DARKGRAY}, Probe{x + 150, y + h - 1, DARKGRAY},
-             Probe{x + w, y + 150, DARKGRAY}, Probe{x + w - 1, y + 150, DARKGRAY},
-             // The four pixels both outlines touch end up dark.
-             Probe{x + w, y, DARKGRAY}, Probe{x + w - 1, y + 1, DARKGRAY},
-             Probe{x, y + h, DARKGRAY}, Probe{x + 1, y + h - 1, DARKGRAY},
-             Probe{x + 2, y + 2, LIGHTGRAY}, Probe{x + w - 2, y + h - 2, LIGHTGRAY},
-             Probe{x + 150, y + 150, LIGHTGRAY}, Probe{x - 1, y, BLACK},
-             Probe{x + w + 1, y + h, BLACK}}) {
+    for (const Probe& p :
+         {Probe{x, y, WHITE}, Probe{x + 150, y, WHITE}, Probe{x + 150, y + 1, WHITE},
+          Probe{x, y + 150, WHITE}, Probe{x + 1, y + 150, WHITE}, Probe{x + 1, y + 1, WHITE},
+          Probe{x + 150, y + h, DARKGRAY}, Probe{x + 150, y + h - 1, DARKGRAY},
+          Probe{x + w, y + 150, DARKGRAY}, Probe{x + w - 1, y + 150, DARKGRAY},
+          // The four pixels both outlines touch end up dark.
+          Probe{x + w, y, DARKGRAY}, Probe{x + w - 1, y + 1, DARKGRAY}, Probe{x, y + h, DARKGRAY},
+          Probe{x + 1, y + h - 1, DARKGRAY}, Probe{x + 2, y + 2, LIGHTGRAY},
+          Probe{x + w - 2, y + h - 2, LIGHTGRAY}, Probe{x + 150, y + 150, LIGHTGRAY},
+          Probe{x - 1, y, BLACK}, Probe{x + w + 1, y + h, BLACK}}) {
         EXPECT_EQ(at(p.px, p.py), p.color) << "(" << p.px << ", " << p.py << ")";
     }
     EXPECT_EQ(count_in(x + 2, y + 2, x + w - 2, y + h - 2, LIGHTGRAY), (w - 3) * (h - 3));
@@ -105,9 +104,9 @@ TEST_F(Drawing, LineStylesRepeatTheirSixteenBitPattern) {
         unsigned pattern;
         uint16_t bits;
     };
-    for (const Case& c : {Case{SOLID_LINE, 0, 0xFFFF}, Case{DOTTED_LINE, 0, 0xCCCC},
-                          Case{CENTER_LINE, 0, 0xF878}, Case{DASHED_LINE, 0, 0xF8F8},
-                          Case{USERBIT_LINE, 0x8421, 0x8421}}) {
+    for (const Case& c :
+         {Case{SOLID_LINE, 0, 0xFFFF}, Case{DOTTED_LINE, 0, 0xCCCC}, Case{CENTER_LINE, 0, 0xF878},
+          Case{DASHED_LINE, 0, 0xF8F8}, Case{USERBIT_LINE, 0x8421, 0x8421}}) {
         cleardevice();
         setlinestyle(c.style, c.pattern, NORM_WIDTH);
         setcolor(CYAN);
@@ -222,6 +221,60 @@ TEST_F(Drawing, WildCoordinatesStayInsideTheClipRectangle) {
     setviewport(0, 0, 639, 479, 1);
     EXPECT_EQ(count_outside(200, 150, 439, 329), 0);
     EXPECT_GT(count_in(200, 150, 439, 329, WHITE), 0);
+}
+
+// Clipping cuts a line without moving its pixels: the part inside a clipped viewport is
+// exactly the part of the whole line that falls there.
+TEST_F(Drawing, ClippedLinesKeepTheirPixels) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> coord(-3000, 3000);
+    for (int k = 0; k < 200; ++k) {
+        const int x0 = coord(rng), y0 = coord(rng), x1 = coord(rng), y1 = coord(rng);
+        const int style = k % 2 ? DASHED_LINE : SOLID_LINE;
+        setlinestyle(style, 0, k % 3 ? NORM_WIDTH : THICK_WIDTH);
+        cleardevice();
+        setcolor(WHITE);
+        // The whole line, clipped only by the screen.
+        setviewport(0, 0, 639, 479, 1);
+        line(x0, y0, x1, y1);
+        const auto whole = visible_copy();
+        cleardevice();
+        setviewport(200, 100, 299, 179, 1);
+        line(x0 - 200, y0 - 100, x1 - 200, y1 - 100);
+        setviewport(0, 0, 639, 479, 1);
+        const auto clipped = visible_copy();
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const bool inside = x >= 200 && x <= 299 && y >= 100 && y <= 179;
+                ASSERT_EQ(clipped[y * 640 + x], inside ? whole[y * 640 + x] : 0)
+                    << "line " << k << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST_F(Drawing, ScreenEdgesHoldWithoutClippingAndPageOneStaysBlank) {
+    const int wild[] = {INT_MIN, -40000, -1, 0, 639, 640, 40000, INT_MAX};
+    setviewport(0, 0, 639, 479, 0);
+    setcolor(WHITE);
+    setfillstyle(SOLID_FILL, WHITE);
+    for (int w : {NORM_WIDTH, THICK_WIDTH}) {
+        setlinestyle(SOLID_LINE, 0, w);
+        for (int a : wild)
+            for (int b : wild) {
+                line(a, b, b, a);
+                line(a, 479, b, 480);
+                line(639, a, 640, b);
+                bar(a, b, 0, 479);
+                circle(a, b, 700);
+                fillellipse(320, 479, 100, 50);
+                outtextxy(a, b, "\xDB\xDB");
+                outtextxy(600, 470, "\xDB\xDB");
+                putpixel(a, b, WHITE);
+            }
+    }
+    setactivepage(1);
+    EXPECT_EQ(count_in(0, 0, 639, 479, 0), 640 * 480) << "nothing spilled past page 0";
+    setactivepage(0);
 }
 
 TEST_F(Drawing, ClearingFillsWithTheBackgroundAndHomesThePosition) {

@@ -96,8 +96,8 @@ void draw_test_picture() {
     pieslice(400, 320, 45, 315, 40);
     setfillstyle(XHATCH_FILL, BLUE);
     sector(510, 320, 200, 340, 60, 35);
-    const int star[] = {590, 280, 602, 315, 635, 315, 608, 335, 620, 370, 590, 348,
-                        560, 370, 572, 335, 545, 315, 578, 315};
+    const int star[] = {590, 280, 602, 315, 635, 315, 608, 335, 620, 370,
+                        590, 348, 560, 370, 572, 335, 545, 315, 578, 315};
     setfillstyle(SOLID_FILL, YELLOW);
     setcolor(BROWN);
     fillpoly(10, star);
@@ -129,7 +129,9 @@ void draw_test_picture() {
     setviewport(0, 0, 639, 479, 1);
 }
 
-std::string golden_path() { return std::string(SUMBUDDY_GOLDEN_DIR) + "/test_picture.png"; }
+std::string golden_path() {
+    return std::string(SUMBUDDY_GOLDEN_DIR) + "/test_picture.png";
+}
 
 using Golden = Screen16;
 

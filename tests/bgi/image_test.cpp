@@ -10,7 +10,9 @@ using namespace bgi_test;
 
 namespace {
 
-int word(const std::vector<uint8_t>& b, int at) { return b[at] | (b[at + 1] << 8); }
+int word(const std::vector<uint8_t>& b, int at) {
+    return b[at] | (b[at + 1] << 8);
+}
 
 void enter_vga256() {
     registerbgidriver(VGA256_driver);
@@ -25,17 +27,17 @@ TEST(ImageSize, FollowsTheSixteenBitRuleOfEachDriver) {
         uint16_t planar, linear;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 10, 14},           // 1 x 1
-        {0, 0, 7, 0, 10, 14},           // width 8: one byte a plane row
-        {0, 0, 8, 0, 14, 22},           // width 9: two
-        {0, 0, 19, 19, 246, 486},       // a button picture
-        {0, 0, 31, 31, 518, 1030},      // an icon
-        {0, 0, 19, 15, 198, 390},       // a small icon
-        {10, 10, 210, 70, 6350, 12694},  // the OK box's saved rectangle, 201 x 61
-        {19, 19, 0, 0, 246, 486},       // corners reversed
-        {0, 0, 639, 479, 0, 0},         // the whole screen does not fit
-        {0, 0, 639, 101, 32646, 65286},  // 102 full rows
-        {0, 0, 639, 102, 32966, 0},      // one more row overflows the linear rule
+        {0, 0, 0, 0, 10, 14},             // 1 x 1
+        {0, 0, 7, 0, 10, 14},             // width 8: one byte a plane row
+        {0, 0, 8, 0, 14, 22},             // width 9: two
+        {0, 0, 19, 19, 246, 486},         // a button picture
+        {0, 0, 31, 31, 518, 1030},        // an icon
+        {0, 0, 19, 15, 198, 390},         // a small icon
+        {10, 10, 210, 70, 6350, 12694},   // the OK box's saved rectangle, 201 x 61
+        {19, 19, 0, 0, 246, 486},         // corners reversed
+        {0, 0, 639, 479, 0, 0},           // the whole screen does not fit
+        {0, 0, 639, 101, 32646, 65286},   // 102 full rows
+        {0, 0, 639, 102, 32966, 0},       // one more row overflows the linear rule
         {-40000, 0, 40000, 0, 40010, 0},  // 80001 wide
     };
     for (const Case& c : cases) {
@@ -101,7 +103,9 @@ struct OpCase {
     int (*expect)(int screen, int block);
 };
 
-void PrintTo(const OpCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OpCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PutOps : public Screen16, public ::testing::WithParamInterface<OpCase> {};
 
@@ -140,8 +144,8 @@ TEST_F(Blocks, PutimageClipsAtTheScreenEdgeNotTheViewport) {
     std::vector<uint8_t> block(imagesize(0, 0, 31, 31));
     getimage(0, 0, 31, 31, block.data());
     cleardevice();
-    for (auto [x, y] : {std::pair{620, 470}, {-10, -10}, {-31, 200}, {639, 479}, {-40000, 5},
-                        {5, 40000}}) {
+    for (auto [x, y] :
+         {std::pair{620, 470}, {-10, -10}, {-31, 200}, {639, 479}, {-40000, 5}, {5, 40000}}) {
         putimage(x, y, block.data(), COPY_PUT);
     }
     EXPECT_EQ(count_in(620, 470, 639, 479, WHITE), 20 * 10);

@@ -23,10 +23,12 @@ struct ModeCase {
     int pages;
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Modes : public ::testing::TestWithParam<ModeCase> {
-protected:
+  protected:
     void TearDown() override { closegraph(); }
 };
 
@@ -81,13 +83,12 @@ TEST_P(Modes, EachModeHasItsSizeColoursBiosNumberAndPages) {
     EXPECT_EQ(bgi::visible_page().pixels[0], 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllFour, Modes,
-    ::testing::Values(ModeCase{"VgaHi", false, VGAHI, 639, 479, 15, 0x12, 2},
-                      ModeCase{"VgaMed", false, VGAMED, 639, 349, 15, 0x10, 2},
-                      ModeCase{"VgaLo", false, VGALO, 639, 199, 15, 0x0E, 4},
-                      ModeCase{"Vga256", true, 0, 319, 199, 255, 0x13, 1}),
-    [](const auto& test_info) { return std::string(test_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AllFour, Modes,
+                         ::testing::Values(ModeCase{"VgaHi", false, VGAHI, 639, 479, 15, 0x12, 2},
+                                           ModeCase{"VgaMed", false, VGAMED, 639, 349, 15, 0x10, 2},
+                                           ModeCase{"VgaLo", false, VGALO, 639, 199, 15, 0x0E, 4},
+                                           ModeCase{"Vga256", true, 0, 319, 199, 255, 0x13, 1}),
+                         [](const auto& test_info) { return std::string(test_info.param.name); });
 
 TEST(Library, AnswersAndDrawsNothingOutsideGraphicsMode) {
     closegraph();

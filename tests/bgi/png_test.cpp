@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string out(const char* name) { return std::string(SUMBUDDY_OUTPUT_DIR) + "/" + name; }
+std::string out(const char* name) {
+    return std::string(SUMBUDDY_OUTPUT_DIR) + "/" + name;
+}
 
 TEST(Png, ColourNumbersComeBackAsTheirPaletteColours) {
     const uint8_t pixels[6] = {0, 1, 14, 15, 7, 255};
@@ -53,7 +55,8 @@ TEST(Png, MissingOrDamagedFilesAreRefused) {
     std::vector<char> scrambled = bytes;
     for (size_t i = 40; i < scrambled.size() - 12; i += 3) scrambled[i] ^= 0x5A;
     const std::string bad = out("png_scrambled.png");
-    std::ofstream(bad, std::ios::binary).write(scrambled.data(), static_cast<long>(scrambled.size()));
+    std::ofstream(bad, std::ios::binary)
+        .write(scrambled.data(), static_cast<long>(scrambled.size()));
     EXPECT_FALSE(snapshot::read_png(bad, &image));
     std::remove(bad.c_str());
     std::remove(good.c_str());

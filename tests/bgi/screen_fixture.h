@@ -57,7 +57,7 @@ inline std::vector<uint8_t> active_copy() {
 }
 
 class Screen16 : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { enter_mode(VGA, VGAHI); }
     void TearDown() override { closegraph(); }
 };

@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(NineJustificationsBySizeAndDirection, TextPlacement,
                          ::testing::ValuesIn(all_placements()), [](const auto& test_info) {
                              const Placement& p = test_info.param;
                              return std::string(p.direction ? "Vert" : "Horiz") + "Size" +
-                                    std::to_string(p.size) + "H" + std::to_string(p.horiz) +
-                                    "V" + std::to_string(p.vert);
+                                    std::to_string(p.size) + "H" + std::to_string(p.horiz) + "V" +
+                                    std::to_string(p.vert);
                          });
 
 TEST_F(Text, PlacementsTheScreensRelyOn) {
@@ -192,13 +192,13 @@ TEST_F(Text, OddFontsAndSizesFallBackSafely) {
         int font, size;
         int want_font, want_size, error;
     };
-    for (const Case& c : {Case{DEFAULT_FONT, 0, DEFAULT_FONT, 1, grOk},
-                          Case{DEFAULT_FONT, -4, DEFAULT_FONT, 1, grOk},
-                          Case{DEFAULT_FONT, 11, DEFAULT_FONT, 10, grOk},
-                          Case{TRIPLEX_FONT, 4, TRIPLEX_FONT, 4, grOk},
-                          Case{GOTHIC_FONT, 2, GOTHIC_FONT, 2, grOk},
-                          Case{17, 3, DEFAULT_FONT, 3, grInvalidFontNum},
-                          Case{-1, 1, DEFAULT_FONT, 1, grInvalidFontNum}}) {
+    for (const Case& c :
+         {Case{DEFAULT_FONT, 0, DEFAULT_FONT, 1, grOk},
+          Case{DEFAULT_FONT, -4, DEFAULT_FONT, 1, grOk},
+          Case{DEFAULT_FONT, 11, DEFAULT_FONT, 10, grOk},
+          Case{TRIPLEX_FONT, 4, TRIPLEX_FONT, 4, grOk}, Case{GOTHIC_FONT, 2, GOTHIC_FONT, 2, grOk},
+          Case{17, 3, DEFAULT_FONT, 3, grInvalidFontNum},
+          Case{-1, 1, DEFAULT_FONT, 1, grInvalidFontNum}}) {
         settextstyle(c.font, HORIZ_DIR, c.size);
         EXPECT_EQ(graphresult(), c.error) << c.font << "/" << c.size;
         textsettingstype t;

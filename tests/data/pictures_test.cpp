@@ -19,8 +19,8 @@ std::vector<std::string> picture_names() {
 
 icn::Picture source_of(const std::string& name) {
     std::vector<uint8_t> text;
-    EXPECT_TRUE(icn::read_whole_file(std::string(SUMBUDDY_PICTURE_SOURCES) + "/" + name + ".txt",
-                                     &text));
+    EXPECT_TRUE(
+        icn::read_whole_file(std::string(SUMBUDDY_PICTURE_SOURCES) + "/" + name + ".txt", &text));
     std::vector<icn::Picture> pictures;
     std::string why;
     EXPECT_TRUE(icn::parse_text_art(std::string(text.begin(), text.end()), &pictures, &why))
@@ -42,8 +42,8 @@ TEST(Pictures, FilesAreOne32x32BlockThatHoldsItsSource) {
     for (const std::string& name : picture_names()) {
         SCOPED_TRACE(name);
         std::vector<uint8_t> bytes;
-        ASSERT_TRUE(icn::read_whole_file(std::string(SUMBUDDY_DATA_DIR) + "/" + name + ".icn",
-                                         &bytes));
+        ASSERT_TRUE(
+            icn::read_whole_file(std::string(SUMBUDDY_DATA_DIR) + "/" + name + ".icn", &bytes));
         // Leading word 0 (one picture), header 31, 31, then 516 bytes of planes and 2 spare.
         ASSERT_EQ(bytes.size(), 2u + icn::block_bytes(32, 32));
         EXPECT_EQ(bytes[0] | bytes[1] << 8, 0);

@@ -31,8 +31,8 @@ TEST(IcnBlock, SizesFollowTheSizeRule) {
         uint16_t bytes;
     };
     const Case cases[] = {
-        {1, 1, 10}, {8, 1, 10}, {9, 1, 14}, {20, 20, 246}, {32, 32, 518}, {201, 61, 6350},
-        {640, 480, 0},  // does not fit 16 bits
+        {1, 1, 10},    {8, 1, 10},      {9, 1, 14},    {20, 20, 246},
+        {32, 32, 518}, {201, 61, 6350}, {640, 480, 0},  // does not fit 16 bits
     };
     for (const Case& c : cases) {
         EXPECT_EQ(icn::block_bytes(c.width, c.height), c.bytes) << c.width << " x " << c.height;
@@ -52,10 +52,10 @@ TEST(IcnBlock, PlanesAreStoredThreeToZeroLeftmostPixelInBit7) {
     const std::vector<uint8_t> block = icn::encode_block(p);
     ASSERT_EQ(block.size(), 6u + 4u * 2u * 2u);
     const std::vector<uint8_t> expected = {
-        8,    0,    1,    0,                          // w - 1, h - 1
-        0xC0, 0x00, 0x40, 0x00, 0x40, 0x00, 0x40, 0,  // row 0: planes 3, 2, 1, 0
+        8,    0,    1,    0,                             // w - 1, h - 1
+        0xC0, 0x00, 0x40, 0x00, 0x40, 0x00, 0x40, 0,     // row 0: planes 3, 2, 1, 0
         0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80,  // row 1
-        0,    0,                                          // spare bytes
+        0,    0,                                         // spare bytes
     };
     EXPECT_EQ(block, expected);
 }
@@ -119,8 +119,8 @@ TEST(IcnFile, RefusesDamagedFiles) {
     // A last block without its spare bytes is still whole: readers never look at them.
     std::vector<icn::Picture> pictures;
     std::string why;
-    EXPECT_TRUE(icn::decode_file(std::vector<uint8_t>(good.begin(), good.end() - 2), &pictures,
-                                 &why))
+    EXPECT_TRUE(
+        icn::decode_file(std::vector<uint8_t>(good.begin(), good.end() - 2), &pictures, &why))
         << why;
 }
 

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__unix__)
+#include <poll.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -10,12 +14,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <thread>
 
 #include "host.h"
 #include "hosts/sdl/keyboard_map.h"
 #include "hosts/sdl/pictures_folder.h"
 #include "hosts/sdl/speaker_audio.h"
+#include "hosts/sdl/x11_connection.h"
 #include "snapshot/png_file.h"
 
 namespace sdl_host {
@@ -29,6 +35,7 @@ constexpr uint64_t kLatencyMarginUs = 5000;     // over one device buffer, when 
 constexpr uint64_t kQuietCloseUs = 10000000;    // the device is closed after this much silence
 constexpr uint64_t kWaitForInputUs = 1500;    // sleeps this long or more wake for input
 constexpr uint64_t kWaitMarginUs = 500;
+constexpr uint64_t kFullPumpUs = 50000;        // SDL's own pump runs at least this often
 constexpr int kMinWindowWidth = 320;
 constexpr int kMinWindowHeight = 240;
 
@@ -48,6 +55,23 @@ bool same_cursor(const host::Cursor& a, const host::Cursor& b) {
            std::memcmp(a.cursor_mask, b.cursor_mask, sizeof a.cursor_mask) == 0;
 }
 
+// Waits up to timeout_us for the descriptor to become readable (0: just looks).
+bool readable(int fd, uint64_t timeout_us) {
+#if defined(__unix__)
+    pollfd p{fd, POLLIN, 0};
+    const timespec t{static_cast<time_t>(timeout_us / 1000000),
+                     static_cast<long>(timeout_us % 1000000 * 1000)};
+    return ppoll(&p, 1, &t, nullptr) > 0;
+#else
+    (void)fd, (void)timeout_us;
+    return false;
+#endif
+}
+
+bool sdl_queue_empty() {
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0;
+}
+
 class WindowHost final : public host::Host {
 public:
     uint64_t now_us() override { return clock_us(); }
@@ -62,7 +86,7 @@ public:
     // Hooks of sdl_host.h.
     bool read_window(WindowPicture* out);
     void resize_window(int width, int height);
-    bool audio_open() const { return device_ != 0; }
+    bool audio_open() const { return device_.load() != 0; }
     void close_audio();
     void set_present_observer(std::function<void(uint64_t)> observer) {
         present_observer_ = std::move(observer);
@@ -75,6 +99,8 @@ public:
 private:
     bool on_program_thread() const { return std::this_thread::get_id() == program_thread_; }
     bool ensure_video();
+    void full_pump(uint64_t now);
+    bool wait_for_input(uint64_t time_us);
     bool update_picture(const host::Frame& frame);
     void draw();
     void handle(const SDL_Event& event, uint64_t time_us, std::vector<host::InputEvent>& events);
@@ -84,6 +110,7 @@ private:
     void report_shift_flags(uint16_t mod, uint64_t time_us, std::vector<host::InputEvent>& events);
     void save_snapshot();
     void open_audio_if_wanted();
+    void open_audio();
     void close_audio_if_quiet();
     static void audio_callback(void* self, Uint8* stream, int length);
 
@@ -98,6 +125,14 @@ private:
     bool fullscreen_ = false;
     bool redraw_ = false;
     bool pointer_hidden_ = false;
+
+    // Waiting on the X connection: its descriptor (-1 elsewhere), whether SDL's own pump
+    // must run before the connection can be trusted (requests to flush, or replies read
+    // with events queued behind them), and whether a sleep ended for input not yet pumped.
+    int x_fd_ = -1;
+    bool x_unsynced_ = true;
+    bool woke_for_input_ = false;
+    uint64_t last_full_pump_us_ = 0;
 
     // The picture: its size, the last presented video memory (for snapshots), the palette
     // and the composed picture (with cursor) that the texture holds.
@@ -122,7 +157,12 @@ private:
     uint8_t text_scan_ = 0;  // scan code of the key whose text is expected next
 
     SpeakerAudio audio_{kSampleRate, kMinLatencyUs};
-    SDL_AudioDeviceID device_ = 0;
+    // The device opens on a thread of its own (a sound server may take a while to answer;
+    // the program does not wait for it: what it played meanwhile is played from its start).
+    std::mutex audio_mutex_;  // opening and closing
+    std::thread audio_opener_;
+    std::atomic<bool> audio_opening_{false};
+    std::atomic<SDL_AudioDeviceID> device_{0};
     std::atomic<bool> audio_failed_{false};
     std::atomic<bool> sound_wanted_{false};
     std::atomic<bool> speaker_on_{false};
@@ -144,14 +184,12 @@ void WindowHost::sleep_until_us(uint64_t time_us) {
     if (on_program_thread() && !shut_down_) {
         open_audio_if_wanted();
         // A longer sleep ends early when input arrives, so that a program that waits
-        // calmly still answers a click at once. Only when nothing is queued yet: input that
-        // waits for the next pump must not turn a pause into a busy loop.
-        const uint64_t now = clock_us();
-        if (video_ok_ && time_us >= now + kWaitForInputUs &&
-            SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
-            // Whole milliseconds, ending short of the time; the rest is slept precisely.
-            const auto wait_ms = static_cast<int>((time_us - now - kWaitMarginUs) / 1000);
-            if (SDL_WaitEventTimeout(nullptr, wait_ms) == 1) return;
+        // calmly still answers a click at once. Not while input waits for the next pump:
+        // that must not turn a pause into a busy loop.
+        if (video_ok_ && !woke_for_input_ && time_us >= clock_us() + kWaitForInputUs &&
+            wait_for_input(time_us)) {
+            woke_for_input_ = true;
+            return;
         }
     }
     for (;;) {
@@ -159,6 +197,22 @@ void WindowHost::sleep_until_us(uint64_t time_us) {
         if (now >= time_us) return;
         std::this_thread::sleep_for(std::chrono::microseconds(time_us - now));
     }
+}
+
+bool WindowHost::wait_for_input(uint64_t time_us) {
+    if (!sdl_queue_empty()) return false;
+    if (x_fd_ >= 0) {
+        if (x_unsynced_) {
+            full_pump(clock_us());
+            if (!sdl_queue_empty()) return true;
+        }
+        const uint64_t now = clock_us();
+        return now < time_us && readable(x_fd_, time_us - now);
+    }
+    // Elsewhere SDL waits for us, in whole milliseconds ending short of the time.
+    const uint64_t now = clock_us();
+    const auto wait_ms = static_cast<int>((time_us - now - kWaitMarginUs) / 1000);
+    return SDL_WaitEventTimeout(nullptr, wait_ms) == 1;
 }
 
 // ---- The window -------------------------------------------------------------------------
@@ -204,6 +258,7 @@ bool WindowHost::ensure_video() {
     }
     SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
     SDL_StartTextInput();
+    x_fd_ = x11_connection_fd(window_);
     video_ok_ = true;
     redraw_ = true;
     return true;
@@ -295,6 +350,7 @@ void WindowHost::draw() {
         SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     }
     SDL_RenderPresent(renderer_);
+    x_unsynced_ = true;
     redraw_ = false;
     if (present_observer_) present_observer_(clock_us());
 }
@@ -320,8 +376,14 @@ void WindowHost::save_snapshot() {
 void WindowHost::pump(std::vector<host::InputEvent>& events) {
     if (shut_down_) return;
     if (video_ok_) {
-        SDL_PumpEvents();
-        const uint64_t now = clock_us();
+        uint64_t now = clock_us();
+        // SDL's pump costs several calls to the X server; when the connection has nothing
+        // to read and nothing to flush, looking at it once is enough.
+        if (x_fd_ < 0 || x_unsynced_ || now - last_full_pump_us_ >= kFullPumpUs ||
+            readable(x_fd_, 0)) {
+            full_pump(now);
+            now = clock_us();
+        }
         const uint32_t ticks = SDL_GetTicks();
         SDL_Event batch[32];
         int count = 0;
@@ -337,10 +399,18 @@ void WindowHost::pump(std::vector<host::InputEvent>& events) {
                 handle(batch[i], time, events);
             }
         }
+        woke_for_input_ = false;  // what woke a sleep has been taken
         if (redraw_) draw();
     }
     open_audio_if_wanted();
     close_audio_if_quiet();
+}
+
+void WindowHost::full_pump(uint64_t now) {
+    SDL_PumpEvents();
+    last_full_pump_us_ = now;
+    x_unsynced_ = false;
+    woke_for_input_ = false;
 }
 
 void WindowHost::pointer_at(int window_x, int window_y, uint64_t time_us,
@@ -352,6 +422,7 @@ void WindowHost::pointer_at(int window_x, int window_y, uint64_t time_us,
     if (inside != pointer_hidden_) {
         SDL_ShowCursor(inside ? SDL_DISABLE : SDL_ENABLE);
         pointer_hidden_ = inside;
+        x_unsynced_ = true;
     }
     host::InputEvent e{.type = host::InputEvent::Type::PointerMove, .time_us = time_us};
     e.x = p.x;
@@ -383,6 +454,7 @@ bool WindowHost::hotkey(const SDL_KeyboardEvent& key) {
             fullscreen_ = !fullscreen_;
             SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             redraw_ = true;
+            x_unsynced_ = true;
         }
         return true;
     }
@@ -424,6 +496,7 @@ void WindowHost::handle(const SDL_Event& event, uint64_t time_us,
                 case SDL_WINDOWEVENT_LEAVE:
                     if (pointer_hidden_) SDL_ShowCursor(SDL_ENABLE);
                     pointer_hidden_ = false;
+                    x_unsynced_ = true;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
@@ -494,6 +567,7 @@ void WindowHost::warp_pointer(int32_t x, int32_t y) {
     output_position(picture_, frame_width_, frame_height_, x, y, &out_x, &out_y);
     SDL_WarpMouseInWindow(window_, static_cast<int>(out_x / pixels_per_point_x_),
                           static_cast<int>(out_y / pixels_per_point_y_));
+    x_unsynced_ = true;
 }
 
 // ---- Sound ------------------------------------------------------------------------------
@@ -513,7 +587,20 @@ void WindowHost::audio_callback(void* self, Uint8* stream, int length) {
 }
 
 void WindowHost::open_audio_if_wanted() {
-    if (device_ || audio_failed_.load() || shut_down_ || !sound_wanted_.load()) return;
+    if (device_.load() || audio_opening_.load() || audio_failed_.load() || shut_down_ ||
+        !sound_wanted_.load()) {
+        return;
+    }
+    if (audio_opener_.joinable()) audio_opener_.join();
+    audio_opening_.store(true);
+    audio_opener_ = std::thread([this] {
+        open_audio();
+        audio_opening_.store(false);
+    });
+}
+
+void WindowHost::open_audio() {
+    std::lock_guard lock(audio_mutex_);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "Sumbuddy: no sound (%s)\n", SDL_GetError());
         audio_failed_.store(true);
@@ -529,8 +616,9 @@ void WindowHost::open_audio_if_wanted() {
     SDL_AudioSpec have{};
     // Rate, format and channels stay ours (SDL converts where the device differs); only the
     // buffer size may be the device's.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (device_ == 0) {
+    const SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (device == 0) {
         std::fprintf(stderr, "Sumbuddy: no sound (%s)\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audio_failed_.store(true);
@@ -538,19 +626,22 @@ void WindowHost::open_audio_if_wanted() {
     }
     const uint64_t buffer_us = uint64_t{have.samples} * 1000000 / kSampleRate;
     audio_.set_latency_us(std::max(kMinLatencyUs, buffer_us + kLatencyMarginUs));
-    SDL_PauseAudioDevice(device_, 0);
+    SDL_PauseAudioDevice(device, 0);
+    device_.store(device);
 }
 
 void WindowHost::close_audio() {
-    if (!device_) return;
-    SDL_CloseAudioDevice(device_);
-    device_ = 0;
+    if (audio_opener_.joinable()) audio_opener_.join();
+    std::lock_guard lock(audio_mutex_);
+    const SDL_AudioDeviceID device = device_.exchange(0);
+    if (!device) return;
+    SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sound_wanted_.store(speaker_on_.load());
 }
 
 void WindowHost::close_audio_if_quiet() {
-    if (!device_ || speaker_on_.load()) return;
+    if (!device_.load() || speaker_on_.load()) return;
     const uint64_t last = last_speaker_us_.load();
     if (clock_us() > last + kQuietCloseUs) close_audio();
 }
@@ -585,8 +676,7 @@ void WindowHost::resize_window(int width, int height) {
 void WindowHost::shutdown() {
     if (shut_down_) return;
     shut_down_ = true;
-    if (device_) SDL_CloseAudioDevice(device_);
-    device_ = 0;
+    close_audio();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A program in a real window under Xvfb, clicked with xdotool: the press and release come
 # microseconds apart, and the click that focuses the window must count. The square in the
-# middle of the picture turns from red to green when the program sees the press.
+# middle of the picture turns from red to green when the program sees the press. Then the
+# program is asked to quit and must end normally.
 #   click_in_window.sh PROBE WORKDIR
 # Exit 77 (skipped) when Xvfb, xdotool, xwd or ImageMagick are missing.
 set -euo pipefail
@@ -42,9 +43,13 @@ inside() {
   done
   echo "after: $after"
   xwd -root -silent | convert xwd:- "$work/after_click.png"
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  # Ended as a user ends it: SDL turns the signal into a quit, as it does the window's close
+  # button, and the program exits normally.
+  kill -TERM "$pid" 2>/dev/null || true
+  local status=0
+  wait "$pid" || status=$?
   cat "$work/probe.log"
+  [[ $status == 0 ]] || { echo "FAIL: the program ended with status $status"; return 1; }
   [[ $before == *"(170,0,0)" ]] || { echo "FAIL: the first picture never showed"; return 1; }
   [[ $after == *"(0,170,0)" ]] || { echo "FAIL: the click was not seen"; return 1; }
   grep -q "press 1" "$work/probe.log" || { echo "FAIL: the program saw no press"; return 1; }

@@ -44,13 +44,17 @@ host::Cursor block_cursor(int32_t x, int32_t y) {
     return c;
 }
 
+// Video memory of a mode, with a generation of its own (the host reads pixels again only
+// when the generation changes).
 struct Picture {
     int width = 640;
     int height = 480;
-    uint32_t generation = 1;
+    uint32_t generation = 0;
     std::vector<uint8_t> pixels;
 
     Picture(int w, int h, int seed = 0) : width(w), height(h), pixels(size_t(w) * h) {
+        static uint32_t last_generation = 1000;
+        generation = ++last_generation;
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 pixels[size_t(y) * w + x] = static_cast<uint8_t>((x * 3 + y * 7 + seed) % 256);
@@ -73,7 +77,12 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "disk", 0);
     }
-    void SetUp() override { sdl_host::on_present(nullptr); }
+    void SetUp() override {
+        sdl_host::on_present(nullptr);
+        // The window opens at the first present.
+        static const Picture blank(640, 480);
+        host().present(blank.frame());
+    }
 
     host::Host& host() { return host::current_host(); }
 
@@ -197,7 +206,6 @@ TEST_F(WindowHost, RedrawsWhenThePictureOrCursorChangesAndOnlyThen) {
     int draws = 0;
     sdl_host::on_present([&](uint64_t) { ++draws; });
     Picture picture(640, 480, 5);
-    picture.generation = 100;
     host().present(picture.frame(block_cursor(10, 10)));
     EXPECT_EQ(draws, 1);
     host().present(picture.frame(block_cursor(10, 10)));
@@ -394,8 +402,7 @@ TEST_F(WindowHost, F12SavesThePictureWithoutCursorAtItsOwnSize) {
     setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
 
     sdl_host::resize_window(1400, 1000);
-    Picture picture(640, 350, 11);
-    picture.generation = 500;
+    const Picture picture(640, 350, 11);
     host().present(picture.frame(block_cursor(20, 20)));
     SDL_Event e = key_event(SDL_KEYDOWN, SDLK_F12, SDL_SCANCODE_F12);
     ASSERT_EQ(SDL_PushEvent(&e), 1);
