@@ -6,8 +6,9 @@
 //   - presents when the picture (video generation or cursor) changed and a display frame's
 //     time has passed, or as soon as the program has stopped changing it (it now waits, so
 //     what it drew is shown at once), and always before a pause;
-//   - once nothing has changed for kIdleAfterUs, sleeps kIdleSleepUs a poll (less when a
-//     machine event, such as a retrace the program waits for, comes sooner).
+//   - once nothing has changed for kIdleAfterUs, sleeps kIdleSleepUs a poll, and after
+//     kDeepIdleAfterUs kDeepIdleSleepUs (less when a machine event, such as a retrace the
+//     program waits for, comes sooner; the window host ends a sleep when input arrives).
 // It allocates nothing.
 #include <algorithm>
 #include <cstdlib>
@@ -145,11 +146,12 @@ void Machine::poll(bool retrace_wait) {
         activity_pending_ = false;
         last_change_us_ = now;
     }
-    const bool idle = now - last_change_us_ >= kIdleAfterUs;
+    const uint64_t unchanged_us = now - last_change_us_;
+    const bool idle = unchanged_us >= kIdleAfterUs;
     present_if_changed(now, idle || !presented_once_);
     if (!idle) return;
 
-    uint64_t until = now + kIdleSleepUs;
+    uint64_t until = now + (unchanged_us >= kDeepIdleAfterUs ? kDeepIdleSleepUs : kIdleSleepUs);
     // A read of the retrace port sleeps at most until the retrace begins, and not at all
     // inside it: a wait that begins there must return at once.
     if (retrace_wait) until = std::min(until, next_retrace_us(now));

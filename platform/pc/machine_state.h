@@ -15,14 +15,16 @@
 
 namespace pc {
 
-constexpr uint64_t kPumpIntervalUs = 1000;    // input is fetched at most this often
-constexpr uint64_t kFrameIntervalUs = 16000;  // changes are shown at least this often
-constexpr uint64_t kIdleAfterUs = 2000;       // nothing changed this long: the program waits
-constexpr uint64_t kIdleSleepUs = 1000;       // ... and the poll step then sleeps this long
-constexpr uint32_t kDisplayHz = 70;           // the emulated display's refresh
-constexpr uint64_t kRetraceUs = 1000;         // vertical retrace at the end of each frame
-constexpr uint32_t kTicksPerDay = 0x1800B0;   // BIOS tick count at midnight
-constexpr uint16_t kBeepDivisor = 1331;       // about 896 Hz
+constexpr uint64_t kPumpIntervalUs = 1000;     // input is fetched at most this often
+constexpr uint64_t kFrameIntervalUs = 16000;   // changes are shown at least this often
+constexpr uint64_t kIdleAfterUs = 2000;        // nothing changed this long: the program waits
+constexpr uint64_t kIdleSleepUs = 1000;        // ... and the poll step then sleeps this long
+constexpr uint64_t kDeepIdleAfterUs = 100000;  // still nothing after this long: a longer sleep,
+constexpr uint64_t kDeepIdleSleepUs = 20000;   // which input ends early in a real-time host
+constexpr uint32_t kDisplayHz = 70;            // the emulated display's refresh
+constexpr uint64_t kRetraceUs = 1000;          // vertical retrace at the end of each frame
+constexpr uint32_t kTicksPerDay = 0x1800B0;    // BIOS tick count at midnight
+constexpr uint16_t kBeepDivisor = 1331;        // about 896 Hz
 constexpr uint64_t kBeepUs = 100000;
 
 // The mouse driver (int 0x33). Coordinates are the driver's: screen pixels in the 640-wide

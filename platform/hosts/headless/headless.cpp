@@ -29,12 +29,15 @@ class HeadlessHost final : public host::Host {
     uint64_t now_us() override { return clock_us; }
 
     void sleep_until_us(uint64_t time_us) override {
-        // Timed steps on the way fire at their own times.
-        for (;;) {
-            const uint64_t t = next_timed_step();
-            if (t > time_us) break;
+        // A timed step on the way fires at its own time and, as input does in the window
+        // host, ends the sleep there.
+        const uint64_t t = next_timed_step();
+        if (t <= time_us) {
             if (t > clock_us) clock_us = t;
-            if (!fire_next()) break;
+            if (fire_next()) {
+                check_idle();
+                return;
+            }
         }
         if (time_us > clock_us) clock_us = time_us;
         check_idle();

@@ -42,11 +42,11 @@ struct Navigation {
     uint8_t ctrl_scan;
 };
 constexpr Navigation kNavigation[] = {
-    {SDLK_UP, SDL_SCANCODE_KP_8, 0x48, 0x8D},       {SDLK_DOWN, SDL_SCANCODE_KP_2, 0x50, 0x91},
-    {SDLK_LEFT, SDL_SCANCODE_KP_4, 0x4B, 0x73},     {SDLK_RIGHT, SDL_SCANCODE_KP_6, 0x4D, 0x74},
-    {SDLK_HOME, SDL_SCANCODE_KP_7, 0x47, 0x77},     {SDLK_END, SDL_SCANCODE_KP_1, 0x4F, 0x75},
-    {SDLK_PAGEUP, SDL_SCANCODE_KP_9, 0x49, 0x84},   {SDLK_PAGEDOWN, SDL_SCANCODE_KP_3, 0x51, 0x76},
-    {SDLK_INSERT, SDL_SCANCODE_KP_0, 0x52, 0x92},   {SDLK_DELETE, SDL_SCANCODE_KP_PERIOD, 0x53, 0x93},
+    {SDLK_UP, SDL_SCANCODE_KP_8, 0x48, 0x8D},     {SDLK_DOWN, SDL_SCANCODE_KP_2, 0x50, 0x91},
+    {SDLK_LEFT, SDL_SCANCODE_KP_4, 0x4B, 0x73},   {SDLK_RIGHT, SDL_SCANCODE_KP_6, 0x4D, 0x74},
+    {SDLK_HOME, SDL_SCANCODE_KP_7, 0x47, 0x77},   {SDLK_END, SDL_SCANCODE_KP_1, 0x4F, 0x75},
+    {SDLK_PAGEUP, SDL_SCANCODE_KP_9, 0x49, 0x84}, {SDLK_PAGEDOWN, SDL_SCANCODE_KP_3, 0x51, 0x76},
+    {SDLK_INSERT, SDL_SCANCODE_KP_0, 0x52, 0x92}, {SDLK_DELETE, SDL_SCANCODE_KP_PERIOD, 0x53, 0x93},
 };
 
 }  // namespace
@@ -112,62 +112,118 @@ uint8_t pc_scan_code(SDL_Scancode scancode) {
         return kLetters[scancode - SDL_SCANCODE_A];
     }
     switch (scancode) {
-        case SDL_SCANCODE_0: return 0x0B;
-        case SDL_SCANCODE_MINUS: return 0x0C;
-        case SDL_SCANCODE_EQUALS: return 0x0D;
-        case SDL_SCANCODE_BACKSPACE: return 0x0E;
-        case SDL_SCANCODE_TAB: return 0x0F;
-        case SDL_SCANCODE_LEFTBRACKET: return 0x1A;
-        case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;
-        case SDL_SCANCODE_RETURN: return 0x1C;
-        case SDL_SCANCODE_KP_ENTER: return 0x1C;
-        case SDL_SCANCODE_LCTRL: return 0x1D;
-        case SDL_SCANCODE_RCTRL: return 0x1D;
-        case SDL_SCANCODE_SEMICOLON: return 0x27;
-        case SDL_SCANCODE_APOSTROPHE: return 0x28;
-        case SDL_SCANCODE_GRAVE: return 0x29;
-        case SDL_SCANCODE_LSHIFT: return 0x2A;
-        case SDL_SCANCODE_BACKSLASH: return 0x2B;
-        case SDL_SCANCODE_COMMA: return 0x33;
-        case SDL_SCANCODE_PERIOD: return 0x34;
-        case SDL_SCANCODE_SLASH: return 0x35;
-        case SDL_SCANCODE_KP_DIVIDE: return 0x35;
-        case SDL_SCANCODE_RSHIFT: return 0x36;
-        case SDL_SCANCODE_KP_MULTIPLY: return 0x37;
-        case SDL_SCANCODE_LALT: return 0x38;
-        case SDL_SCANCODE_RALT: return 0x38;
-        case SDL_SCANCODE_SPACE: return 0x39;
-        case SDL_SCANCODE_CAPSLOCK: return 0x3A;
-        case SDL_SCANCODE_NUMLOCKCLEAR: return 0x45;
-        case SDL_SCANCODE_SCROLLLOCK: return 0x46;
-        case SDL_SCANCODE_KP_7: return 0x47;
-        case SDL_SCANCODE_HOME: return 0x47;
-        case SDL_SCANCODE_KP_8: return 0x48;
-        case SDL_SCANCODE_UP: return 0x48;
-        case SDL_SCANCODE_KP_9: return 0x49;
-        case SDL_SCANCODE_PAGEUP: return 0x49;
-        case SDL_SCANCODE_KP_MINUS: return 0x4A;
-        case SDL_SCANCODE_KP_4: return 0x4B;
-        case SDL_SCANCODE_LEFT: return 0x4B;
-        case SDL_SCANCODE_KP_5: return 0x4C;
-        case SDL_SCANCODE_KP_6: return 0x4D;
-        case SDL_SCANCODE_RIGHT: return 0x4D;
-        case SDL_SCANCODE_KP_PLUS: return 0x4E;
-        case SDL_SCANCODE_KP_1: return 0x4F;
-        case SDL_SCANCODE_END: return 0x4F;
-        case SDL_SCANCODE_KP_2: return 0x50;
-        case SDL_SCANCODE_DOWN: return 0x50;
-        case SDL_SCANCODE_KP_3: return 0x51;
-        case SDL_SCANCODE_PAGEDOWN: return 0x51;
-        case SDL_SCANCODE_KP_0: return 0x52;
-        case SDL_SCANCODE_INSERT: return 0x52;
-        case SDL_SCANCODE_KP_PERIOD: return 0x53;
-        case SDL_SCANCODE_DELETE: return 0x53;
-        case SDL_SCANCODE_NONUSBACKSLASH: return 0x56;
-        case SDL_SCANCODE_F11: return 0x57;
-        case SDL_SCANCODE_F12: return 0x58;
-        case SDL_SCANCODE_ESCAPE: return 0x01;
-        default: return 0;
+        case SDL_SCANCODE_0:
+            return 0x0B;
+        case SDL_SCANCODE_MINUS:
+            return 0x0C;
+        case SDL_SCANCODE_EQUALS:
+            return 0x0D;
+        case SDL_SCANCODE_BACKSPACE:
+            return 0x0E;
+        case SDL_SCANCODE_TAB:
+            return 0x0F;
+        case SDL_SCANCODE_LEFTBRACKET:
+            return 0x1A;
+        case SDL_SCANCODE_RIGHTBRACKET:
+            return 0x1B;
+        case SDL_SCANCODE_RETURN:
+            return 0x1C;
+        case SDL_SCANCODE_KP_ENTER:
+            return 0x1C;
+        case SDL_SCANCODE_LCTRL:
+            return 0x1D;
+        case SDL_SCANCODE_RCTRL:
+            return 0x1D;
+        case SDL_SCANCODE_SEMICOLON:
+            return 0x27;
+        case SDL_SCANCODE_APOSTROPHE:
+            return 0x28;
+        case SDL_SCANCODE_GRAVE:
+            return 0x29;
+        case SDL_SCANCODE_LSHIFT:
+            return 0x2A;
+        case SDL_SCANCODE_BACKSLASH:
+            return 0x2B;
+        case SDL_SCANCODE_COMMA:
+            return 0x33;
+        case SDL_SCANCODE_PERIOD:
+            return 0x34;
+        case SDL_SCANCODE_SLASH:
+            return 0x35;
+        case SDL_SCANCODE_KP_DIVIDE:
+            return 0x35;
+        case SDL_SCANCODE_RSHIFT:
+            return 0x36;
+        case SDL_SCANCODE_KP_MULTIPLY:
+            return 0x37;
+        case SDL_SCANCODE_LALT:
+            return 0x38;
+        case SDL_SCANCODE_RALT:
+            return 0x38;
+        case SDL_SCANCODE_SPACE:
+            return 0x39;
+        case SDL_SCANCODE_CAPSLOCK:
+            return 0x3A;
+        case SDL_SCANCODE_NUMLOCKCLEAR:
+            return 0x45;
+        case SDL_SCANCODE_SCROLLLOCK:
+            return 0x46;
+        case SDL_SCANCODE_KP_7:
+            return 0x47;
+        case SDL_SCANCODE_HOME:
+            return 0x47;
+        case SDL_SCANCODE_KP_8:
+            return 0x48;
+        case SDL_SCANCODE_UP:
+            return 0x48;
+        case SDL_SCANCODE_KP_9:
+            return 0x49;
+        case SDL_SCANCODE_PAGEUP:
+            return 0x49;
+        case SDL_SCANCODE_KP_MINUS:
+            return 0x4A;
+        case SDL_SCANCODE_KP_4:
+            return 0x4B;
+        case SDL_SCANCODE_LEFT:
+            return 0x4B;
+        case SDL_SCANCODE_KP_5:
+            return 0x4C;
+        case SDL_SCANCODE_KP_6:
+            return 0x4D;
+        case SDL_SCANCODE_RIGHT:
+            return 0x4D;
+        case SDL_SCANCODE_KP_PLUS:
+            return 0x4E;
+        case SDL_SCANCODE_KP_1:
+            return 0x4F;
+        case SDL_SCANCODE_END:
+            return 0x4F;
+        case SDL_SCANCODE_KP_2:
+            return 0x50;
+        case SDL_SCANCODE_DOWN:
+            return 0x50;
+        case SDL_SCANCODE_KP_3:
+            return 0x51;
+        case SDL_SCANCODE_PAGEDOWN:
+            return 0x51;
+        case SDL_SCANCODE_KP_0:
+            return 0x52;
+        case SDL_SCANCODE_INSERT:
+            return 0x52;
+        case SDL_SCANCODE_KP_PERIOD:
+            return 0x53;
+        case SDL_SCANCODE_DELETE:
+            return 0x53;
+        case SDL_SCANCODE_NONUSBACKSLASH:
+            return 0x56;
+        case SDL_SCANCODE_F11:
+            return 0x57;
+        case SDL_SCANCODE_F12:
+            return 0x58;
+        case SDL_SCANCODE_ESCAPE:
+            return 0x01;
+        default:
+            return 0;
     }
 }
 
@@ -191,11 +247,16 @@ std::optional<PcKey> pc_key(SDL_Keycode key, SDL_Scancode scancode, uint16_t mod
     }
     switch (key) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return PcKey{static_cast<uint8_t>(ctrl ? 10 : 13), 0x1C};
-        case SDLK_ESCAPE: return PcKey{27, 0x01};
-        case SDLK_BACKSPACE: return PcKey{static_cast<uint8_t>(ctrl ? 127 : 8), 0x0E};
-        case SDLK_TAB: return shift ? PcKey{0, 0x0F} : PcKey{9, 0x0F};
-        default: break;
+        case SDLK_KP_ENTER:
+            return PcKey{static_cast<uint8_t>(ctrl ? 10 : 13), 0x1C};
+        case SDLK_ESCAPE:
+            return PcKey{27, 0x01};
+        case SDLK_BACKSPACE:
+            return PcKey{static_cast<uint8_t>(ctrl ? 127 : 8), 0x0E};
+        case SDLK_TAB:
+            return shift ? PcKey{0, 0x0F} : PcKey{9, 0x0F};
+        default:
+            break;
     }
     // Ctrl with a letter gives its control code (Ctrl+A 1 ... Ctrl+Z 26); text input has
     // nothing for these. Ctrl with Alt is AltGr on many layouts, which types text.

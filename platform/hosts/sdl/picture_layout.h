@@ -23,7 +23,7 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
-constexpr int kBaseWidth = 640;   // the 4:3 area at scale 1
+constexpr int kBaseWidth = 640;  // the 4:3 area at scale 1
 constexpr int kBaseHeight = 480;
 
 // Largest whole scale s with 640 s x 480 s inside width x height; 0 if even 1 does not fit.

@@ -31,7 +31,8 @@ std::string pictures_dir_from_user_dirs(std::string_view text, std::string_view 
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
         start = end + 1;
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
         if (!line.starts_with(kKey)) continue;
         line.remove_prefix(kKey.size());
         while (!line.empty() && line.front() == ' ') line.remove_prefix(1);

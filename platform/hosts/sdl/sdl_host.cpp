@@ -29,13 +29,13 @@ namespace sdl_host {
 namespace {
 
 constexpr int kSampleRate = 48000;
-constexpr uint16_t kDeviceFrames = 512;         // asked of the device; it may choose another
-constexpr uint64_t kMinLatencyUs = 30000;       // the speaker is heard this much late
-constexpr uint64_t kLatencyMarginUs = 5000;     // over one device buffer, when that is longer
-constexpr uint64_t kQuietCloseUs = 10000000;    // the device is closed after this much silence
+constexpr uint16_t kDeviceFrames = 512;       // asked of the device; it may choose another
+constexpr uint64_t kMinLatencyUs = 30000;     // the speaker is heard this much late
+constexpr uint64_t kLatencyMarginUs = 5000;   // over one device buffer, when that is longer
+constexpr uint64_t kQuietCloseUs = 10000000;  // the device is closed after this much silence
 constexpr uint64_t kWaitForInputUs = 1500;    // sleeps this long or more wake for input
 constexpr uint64_t kWaitMarginUs = 500;
-constexpr uint64_t kFullPumpUs = 50000;        // SDL's own pump runs at least this often
+constexpr uint64_t kFullPumpUs = 50000;  // SDL's own pump runs at least this often
 constexpr int kMinWindowWidth = 320;
 constexpr int kMinWindowHeight = 240;
 
@@ -73,7 +73,7 @@ bool sdl_queue_empty() {
 }
 
 class WindowHost final : public host::Host {
-public:
+  public:
     uint64_t now_us() override { return clock_us(); }
     void sleep_until_us(uint64_t time_us) override;
     void pump(std::vector<host::InputEvent>& events) override;
@@ -96,13 +96,14 @@ public:
     // object itself is never destroyed, so a timer thread still calling in finds it whole.
     void shutdown();
 
-private:
+  private:
     bool on_program_thread() const { return std::this_thread::get_id() == program_thread_; }
     bool ensure_video();
     void full_pump(uint64_t now);
     bool wait_for_input(uint64_t time_us);
     bool update_picture(const host::Frame& frame);
-    void draw();
+    void mark_dirty(int x0, int y0, int x1, int y1);
+    void draw(bool full = false);
     void handle(const SDL_Event& event, uint64_t time_us, std::vector<host::InputEvent>& events);
     bool hotkey(const SDL_KeyboardEvent& key);
     void pointer_at(int window_x, int window_y, uint64_t time_us,
@@ -120,8 +121,6 @@ private:
     bool shut_down_ = false;
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
     bool fullscreen_ = false;
     bool redraw_ = false;
     bool pointer_hidden_ = false;
@@ -132,6 +131,7 @@ private:
     int x_fd_ = -1;
     bool x_unsynced_ = true;
     bool woke_for_input_ = false;
+    bool x_quiet_ = false;  // a sleep just found the connection silent to its end
     uint64_t last_full_pump_us_ = 0;
 
     // The picture: its size, the last presented video memory (for snapshots), the palette
@@ -145,7 +145,26 @@ private:
     std::vector<uint8_t> composed_;
     std::vector<uint8_t> scratch_;
     std::array<bgi::Rgb, 256> palette_{};
+
+    // Drawing straight into the window's surface: only the rectangle that changed is
+    // scaled and sent. The maps give the frame column and row under each output column and
+    // row of the picture; `colours_` holds the palette in the surface's pixel format.
+    SDL_Surface* surface_ = nullptr;
+    uint32_t surface_format_ = 0;
+    int surface_width_ = 0;
+    int surface_height_ = 0;
+    Rect mapped_picture_;
+    int mapped_width_ = 0;
+    int mapped_height_ = 0;
+    std::vector<int32_t> column_source_;
+    std::vector<int32_t> row_source_;
+    std::array<uint32_t, 256> colours_{};
     std::array<uint32_t, 256> argb_{};
+    bool colours_valid_ = false;
+    std::vector<uint32_t> row_buffer_;
+    struct {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // frame pixels, inclusive; empty when x1 < x0
+    } dirty_;
 
     // Where the picture is drawn (output pixels) and output pixels per window coordinate.
     Rect picture_{0, 0, 640, 480};
@@ -176,7 +195,9 @@ WindowHost& the_host() {
     return *host;
 }
 
-void shutdown_at_exit() { the_host().shutdown(); }
+void shutdown_at_exit() {
+    the_host().shutdown();
+}
 
 // ---- Time -------------------------------------------------------------------------------
 
@@ -207,7 +228,9 @@ bool WindowHost::wait_for_input(uint64_t time_us) {
             if (!sdl_queue_empty()) return true;
         }
         const uint64_t now = clock_us();
-        return now < time_us && readable(x_fd_, time_us - now);
+        const bool input = now < time_us && readable(x_fd_, time_us - now);
+        x_quiet_ = !input;
+        return input;
     }
     // Elsewhere SDL waits for us, in whole milliseconds ending short of the time.
     const uint64_t now = clock_us();
@@ -222,11 +245,10 @@ bool WindowHost::ensure_video() {
     video_tried_ = true;
     program_thread_ = std::this_thread::get_id();
 
-    // The software renderer keeps the process small (no GL driver with its threads and
-    // buffers); the picture needs nothing more.
+    // The window's plain surface, in memory shared with the X server, keeps the process small
+    // (no GL driver with its threads and buffers); the picture needs nothing more.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -245,11 +267,7 @@ bool WindowHost::ensure_video() {
     window_ = SDL_CreateWindow("Sumbuddy", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kBaseWidth * scale, kBaseHeight * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    }
-    if (!renderer_) {
+    if (!window_ || !SDL_GetWindowSurface(window_)) {
         std::fprintf(stderr, "Sumbuddy: no window (%s)\n", SDL_GetError());
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -271,12 +289,8 @@ bool WindowHost::update_picture(const host::Frame& frame) {
     const int height = video.height;
     const size_t size = static_cast<size_t>(width) * height;
 
-    bool all = !have_frame_;
-    if (!texture_ || width != frame_width_ || height != frame_height_) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, width, height);
-        if (!texture_) return false;
+    bool all = !have_frame_ || composed_.size() != size;
+    if (width != frame_width_ || height != frame_height_) {
         frame_width_ = width;
         frame_height_ = height;
         all = true;
@@ -284,10 +298,7 @@ bool WindowHost::update_picture(const host::Frame& frame) {
     if (frame.palette &&
         std::memcmp(palette_.data(), frame.palette, sizeof(bgi::Rgb) * palette_.size()) != 0) {
         std::memcpy(palette_.data(), frame.palette, sizeof(bgi::Rgb) * palette_.size());
-        for (size_t i = 0; i < palette_.size(); ++i) {
-            const bgi::Rgb& c = palette_[i];
-            argb_[i] = 0xFF000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
-        }
+        colours_valid_ = false;
         all = true;
     }
     const bool new_video = all || video.generation != generation_;
@@ -300,56 +311,152 @@ bool WindowHost::update_picture(const host::Frame& frame) {
 
     scratch_.resize(size);
     host::compose(frame, scratch_.data());
-    if (composed_.size() != size) {
-        composed_.assign(size, 0);
-        all = true;
+    if (all) {
+        composed_.swap(scratch_);
+        mark_dirty(0, 0, width - 1, height - 1);
+        return true;
     }
-    // Only the rows that changed are converted.
+    // The rectangle that changed: rows first, then columns within them.
+    auto row = [&](std::vector<uint8_t>& v, int y) { return &v[static_cast<size_t>(y) * width]; };
     int first = 0;
+    while (first < height && std::memcmp(row(scratch_, first), row(composed_, first), width) == 0) {
+        ++first;
+    }
+    if (first == height) return false;
     int last = height - 1;
-    if (!all) {
-        auto row_same = [&](int y) {
-            const size_t at = static_cast<size_t>(y) * width;
-            return std::memcmp(&scratch_[at], &composed_[at], width) == 0;
-        };
-        while (first < height && row_same(first)) ++first;
-        if (first == height) return false;
-        while (last > first && row_same(last)) --last;
-    }
-    SDL_Rect rows{0, first, width, last - first + 1};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) != 0) return false;
+    while (std::memcmp(row(scratch_, last), row(composed_, last), width) == 0) --last;
+    int left = width - 1;
+    int right = 0;
     for (int y = first; y <= last; ++y) {
-        const uint8_t* in = &scratch_[static_cast<size_t>(y) * width];
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
-                                                static_cast<size_t>(y - first) * pitch);
-        for (int x = 0; x < width; ++x) out[x] = argb_[in[x]];
+        const uint8_t* a = row(scratch_, y);
+        const uint8_t* b = row(composed_, y);
+        for (int x = 0; x < left; ++x) {
+            if (a[x] != b[x]) {
+                left = x;
+                break;
+            }
+        }
+        for (int x = width - 1; x > right; --x) {
+            if (a[x] != b[x]) {
+                right = x;
+                break;
+            }
+        }
     }
-    SDL_UnlockTexture(texture_);
     composed_.swap(scratch_);
+    mark_dirty(std::min(left, right), first, std::max(left, right), last);
     return true;
 }
 
-void WindowHost::draw() {
-    int out_w = 0;
-    int out_h = 0;
+void WindowHost::mark_dirty(int x0, int y0, int x1, int y1) {
+    if (dirty_.x1 < dirty_.x0) {
+        dirty_ = {x0, y0, x1, y1};
+        return;
+    }
+    dirty_ = {std::min(dirty_.x0, x0), std::min(dirty_.y0, y0), std::max(dirty_.x1, x1),
+              std::max(dirty_.y1, y1)};
+}
+
+void WindowHost::draw(bool full) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
+    if (!surface || surface->w <= 0 || surface->h <= 0) return;
+    if (surface != surface_ || surface->w != surface_width_ || surface->h != surface_height_ ||
+        surface->format->format != surface_format_) {
+        surface_ = surface;
+        surface_width_ = surface->w;
+        surface_height_ = surface->h;
+        surface_format_ = surface->format->format;
+        colours_valid_ = false;
+        full = true;
+    }
     int win_w = 0;
     int win_h = 0;
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
     SDL_GetWindowSize(window_, &win_w, &win_h);
-    if (out_w <= 0 || out_h <= 0) return;
-    pixels_per_point_x_ = win_w > 0 ? static_cast<double>(out_w) / win_w : 1.0;
-    pixels_per_point_y_ = win_h > 0 ? static_cast<double>(out_h) / win_h : 1.0;
-    picture_ = picture_rect(out_w, out_h);
-
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (texture_ && have_frame_) {
-        const SDL_Rect target{picture_.x, picture_.y, picture_.w, picture_.h};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    pixels_per_point_x_ = win_w > 0 ? static_cast<double>(surface->w) / win_w : 1.0;
+    pixels_per_point_y_ = win_h > 0 ? static_cast<double>(surface->h) / win_h : 1.0;
+    picture_ = picture_rect(surface->w, surface->h);
+    if (picture_ != mapped_picture_ || frame_width_ != mapped_width_ ||
+        frame_height_ != mapped_height_) {
+        mapped_picture_ = picture_;
+        mapped_width_ = frame_width_;
+        mapped_height_ = frame_height_;
+        column_source_.resize(picture_.w);
+        row_source_.resize(picture_.h);
+        // The same mapping as the pointer's, so a click lands on the pixel it was aimed at.
+        for (int x = 0; x < picture_.w; ++x) {
+            column_source_[x] =
+                frame_pixel(picture_, frame_width_, frame_height_, picture_.x + x + 0.5, 0).x;
+        }
+        for (int y = 0; y < picture_.h; ++y) {
+            row_source_[y] =
+                frame_pixel(picture_, frame_width_, frame_height_, 0, picture_.y + y + 0.5).y;
+        }
+        full = true;
     }
-    SDL_RenderPresent(renderer_);
+    if (!colours_valid_) {
+        for (size_t i = 0; i < palette_.size(); ++i) {
+            const bgi::Rgb& c = palette_[i];
+            colours_[i] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
+            argb_[i] = 0xFF000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+        }
+        colours_valid_ = true;
+        full = true;
+    }
+    if (full) mark_dirty(0, 0, frame_width_ - 1, frame_height_ - 1);
+    if (dirty_.x1 < dirty_.x0 || !have_frame_) {
+        redraw_ = false;
+        return;
+    }
+
+    // Output columns and rows of the picture that show the changed frame pixels.
+    auto span = [](const std::vector<int32_t>& source, int lo, int hi, int* first, int* last) {
+        *first = 0;
+        while (*first < static_cast<int>(source.size()) && source[*first] < lo) ++*first;
+        *last = static_cast<int>(source.size()) - 1;
+        while (*last >= *first && source[*last] > hi) --*last;
+        return *first <= *last;
+    };
+    int ox0 = 0, ox1 = 0, oy0 = 0, oy1 = 0;
+    const bool visible = span(column_source_, dirty_.x0, dirty_.x1, &ox0, &ox1) &&
+                         span(row_source_, dirty_.y0, dirty_.y1, &oy0, &oy1);
+    dirty_ = {};
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (full) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (visible) {
+        const int bytes = surface->format->BytesPerPixel;
+        const int count = ox1 - ox0 + 1;
+        if (bytes != 4) row_buffer_.resize(count);
+        auto* base = static_cast<uint8_t*>(surface->pixels);
+        uint8_t* previous = nullptr;
+        for (int oy = oy0; oy <= oy1; ++oy) {
+            uint8_t* out = base + static_cast<size_t>(picture_.y + oy) * surface->pitch +
+                           static_cast<size_t>(picture_.x + ox0) * bytes;
+            if (previous && row_source_[oy] == row_source_[oy - 1]) {
+                std::memcpy(out, previous, static_cast<size_t>(count) * bytes);
+            } else {
+                const uint8_t* in = &composed_[static_cast<size_t>(row_source_[oy]) * frame_width_];
+                if (bytes == 4) {
+                    auto* pixels = reinterpret_cast<uint32_t*>(out);
+                    for (int i = 0; i < count; ++i)
+                        pixels[i] = colours_[in[column_source_[ox0 + i]]];
+                } else {
+                    for (int i = 0; i < count; ++i) {
+                        row_buffer_[i] = argb_[in[column_source_[ox0 + i]]];
+                    }
+                    SDL_ConvertPixels(count, 1, SDL_PIXELFORMAT_ARGB8888, row_buffer_.data(),
+                                      count * 4, surface->format->format, out, surface->pitch);
+                }
+            }
+            previous = out;
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (full) {
+        SDL_UpdateWindowSurface(window_);
+    } else if (visible) {
+        const SDL_Rect changed{picture_.x + ox0, picture_.y + oy0, ox1 - ox0 + 1, oy1 - oy0 + 1};
+        SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+    }
     x_unsynced_ = true;
     redraw_ = false;
     if (present_observer_) present_observer_(clock_us());
@@ -357,7 +464,8 @@ void WindowHost::draw() {
 
 void WindowHost::present(const host::Frame& frame) {
     if (shut_down_ || !ensure_video()) return;
-    if (update_picture(frame) || redraw_) draw();
+    const bool changed = update_picture(frame);
+    if (changed || redraw_) draw(redraw_);
     open_audio_if_wanted();
 }
 
@@ -380,15 +488,16 @@ void WindowHost::pump(std::vector<host::InputEvent>& events) {
         // SDL's pump costs several calls to the X server; when the connection has nothing
         // to read and nothing to flush, looking at it once is enough.
         if (x_fd_ < 0 || x_unsynced_ || now - last_full_pump_us_ >= kFullPumpUs ||
-            readable(x_fd_, 0)) {
+            (!x_quiet_ && readable(x_fd_, 0))) {
             full_pump(now);
             now = clock_us();
         }
+        x_quiet_ = false;
         const uint32_t ticks = SDL_GetTicks();
         SDL_Event batch[32];
         int count = 0;
-        while ((count = SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_FIRSTEVENT,
-                                       SDL_LASTEVENT)) > 0) {
+        while ((count = SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) >
+               0) {
             for (int i = 0; i < count; ++i) {
                 // SDL stamps events in milliseconds; they are moved onto the host clock, in
                 // order, never later than now.
@@ -400,7 +509,7 @@ void WindowHost::pump(std::vector<host::InputEvent>& events) {
             }
         }
         woke_for_input_ = false;  // what woke a sleep has been taken
-        if (redraw_) draw();
+        if (redraw_) draw(true);
     }
     open_audio_if_wanted();
     close_audio_if_quiet();
@@ -416,9 +525,9 @@ void WindowHost::full_pump(uint64_t now) {
 void WindowHost::pointer_at(int window_x, int window_y, uint64_t time_us,
                             std::vector<host::InputEvent>& events) {
     bool inside = false;
-    const Point p = frame_pixel(picture_, frame_width_, frame_height_,
-                                (window_x + 0.5) * pixels_per_point_x_,
-                                (window_y + 0.5) * pixels_per_point_y_, &inside);
+    const Point p =
+        frame_pixel(picture_, frame_width_, frame_height_, (window_x + 0.5) * pixels_per_point_x_,
+                    (window_y + 0.5) * pixels_per_point_y_, &inside);
     if (inside != pointer_hidden_) {
         SDL_ShowCursor(inside ? SDL_DISABLE : SDL_ENABLE);
         pointer_hidden_ = inside;
@@ -654,49 +763,65 @@ void WindowHost::console(const char* text, size_t length) {
 }
 
 bool WindowHost::read_window(WindowPicture* out) {
-    if (!video_ok_ || shut_down_ || !have_frame_) return false;
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    if (width <= 0 || height <= 0) return false;
-    out->width = width;
-    out->height = height;
+    if (!video_ok_ || shut_down_ || !have_frame_ || !surface_) return false;
+    SDL_Surface* surface = surface_;
+    out->width = surface->w;
+    out->height = surface->h;
     out->picture = picture_;
-    out->rgb.assign(static_cast<size_t>(width) * height * 3, 0);
-    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, out->rgb.data(),
-                                width * 3) == 0;
+    out->rgb.assign(static_cast<size_t>(surface->w) * surface->h * 3, 0);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const int bytes = surface->format->BytesPerPixel;
+    for (int y = 0; y < surface->h; ++y) {
+        const uint8_t* row =
+            static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, row + static_cast<size_t>(x) * bytes, bytes);
+            uint8_t* rgb = &out->rgb[(static_cast<size_t>(y) * surface->w + x) * 3];
+            SDL_GetRGB(pixel, surface->format, &rgb[0], &rgb[1], &rgb[2]);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
 }
 
 void WindowHost::resize_window(int width, int height) {
     if (!video_ok_ || shut_down_) return;
     SDL_SetWindowSize(window_, width, height);
-    draw();
+    draw(true);
 }
 
 void WindowHost::shutdown() {
     if (shut_down_) return;
     shut_down_ = true;
     close_audio();
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
+    surface_ = nullptr;
     video_ok_ = false;
     SDL_Quit();
 }
 
 }  // namespace
 
-bool read_window(WindowPicture* out) { return the_host().read_window(out); }
-void resize_window(int width, int height) { the_host().resize_window(width, height); }
-bool audio_open() { return the_host().audio_open(); }
-void close_audio() { the_host().close_audio(); }
+bool read_window(WindowPicture* out) {
+    return the_host().read_window(out);
+}
+void resize_window(int width, int height) {
+    the_host().resize_window(width, height);
+}
+bool audio_open() {
+    return the_host().audio_open();
+}
+void close_audio() {
+    the_host().close_audio();
+}
 void on_present(std::function<void(uint64_t)> observer) {
     the_host().set_present_observer(std::move(observer));
 }
 
 }  // namespace sdl_host
 
-host::Host& host::current_host() { return sdl_host::the_host(); }
+host::Host& host::current_host() {
+    return sdl_host::the_host();
+}

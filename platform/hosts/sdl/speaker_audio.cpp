@@ -65,8 +65,8 @@ float SquareWave::next() {
         const double theta = 2.0 * std::numbers::pi * phase_;
         double s = std::sin(theta);
         double c = std::cos(theta);
-        const double s2 = 2.0 * s * c;          // sin 2 theta
-        const double c2 = 1.0 - 2.0 * s * s;    // cos 2 theta
+        const double s2 = 2.0 * s * c;        // sin 2 theta
+        const double c2 = 1.0 - 2.0 * s * s;  // cos 2 theta
         double sum = s;
         for (int i = 1; i < harmonics_; ++i) {
             const double sn = s * c2 + c * s2;  // rotate by 2 theta
@@ -92,7 +92,9 @@ float SquareWave::next() {
 SpeakerAudio::SpeakerAudio(double sample_rate, uint64_t latency_us)
     : step_us_(1e6 / sample_rate), latency_us_(latency_us), wave_(sample_rate) {}
 
-void SpeakerAudio::set_latency_us(uint64_t latency_us) { latency_us_.store(latency_us); }
+void SpeakerAudio::set_latency_us(uint64_t latency_us) {
+    latency_us_.store(latency_us);
+}
 
 void SpeakerAudio::change(uint64_t time_us, uint32_t freq_hz) {
     std::lock_guard lock(mutex_);

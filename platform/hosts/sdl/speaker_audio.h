@@ -21,7 +21,7 @@ namespace sdl_host {
 // One tone generator: the square wave of the speaker, band-limited at the sample rate,
 // followed by a DC blocker. Not thread-safe; the audio callback owns it.
 class SquareWave {
-public:
+  public:
     static constexpr float kAmplitude = 0.2f;  // children wear headphones
 
     explicit SquareWave(double sample_rate);
@@ -32,7 +32,7 @@ public:
     uint32_t frequency() const { return freq_hz_; }
     float next();
 
-private:
+  private:
     double rate_;
     uint32_t freq_hz_ = 0;
     double phase_ = 0.0;  // 0..1, the square is high in the first half
@@ -43,7 +43,7 @@ private:
 };
 
 class SpeakerAudio {
-public:
+  public:
     SpeakerAudio(double sample_rate, uint64_t latency_us);
 
     // Any thread. A change earlier than the one before it is taken as simultaneous with it.
@@ -65,7 +65,7 @@ public:
     // A change waiting when the device starts is played even when it is this old.
     static constexpr double kMaxBacklogUs = 1000000.0;
 
-private:
+  private:
     struct Change {
         uint64_t time_us;
         uint32_t freq_hz;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A program in a real window under Xvfb, clicked with xdotool: the press and release come
 # microseconds apart, and the click that focuses the window must count. The square in the
-# middle of the picture turns from red to green when the program sees the press. Then the
-# program is asked to quit and must end normally.
+# middle of the picture turns from red to green when the program sees the press; the program
+# then moves the pointer, and the real pointer must follow. Then the program is asked to
+# quit and must end normally.
 #   click_in_window.sh PROBE WORKDIR
 # Exit 77 (skipped) when Xvfb, xdotool, xwd or ImageMagick are missing.
 set -euo pipefail
@@ -42,6 +43,15 @@ inside() {
     sleep 0.05
   done
   echo "after: $after"
+  # The program then moved the pointer (mouse function 4): the real pointer follows.
+  local location=""
+  for i in $(seq 1 50); do
+    eval "$(xdotool getmouselocation --shell | sed 's/^/POINTER_/')"
+    location="$((POINTER_X - X)),$((POINTER_Y - Y))"
+    [[ $location == "600,40" ]] && break
+    sleep 0.05
+  done
+  echo "pointer: $location"
   xwd -root -silent | convert xwd:- "$work/after_click.png"
   # Ended as a user ends it: SDL turns the signal into a quit, as it does the window's close
   # button, and the program exits normally.
@@ -53,6 +63,7 @@ inside() {
   [[ $before == *"(170,0,0)" ]] || { echo "FAIL: the first picture never showed"; return 1; }
   [[ $after == *"(0,170,0)" ]] || { echo "FAIL: the click was not seen"; return 1; }
   grep -q "press 1" "$work/probe.log" || { echo "FAIL: the program saw no press"; return 1; }
+  [[ $location == "600,40" ]] || { echo "FAIL: the pointer was not moved to 600,40"; return 1; }
   echo "ok"
 }
 if [[ $inner == 1 ]]; then

@@ -1,7 +1,8 @@
 // A small program for the window tests: a grey screen with a red square, the mouse cursor
 // shown, and a loop that polls the mouse driver. Each left-button press it sees turns the
-// square to the next colour (green, blue, yellow, red, ...). It ends after the number of
-// seconds given (10 by default), or when its window is closed.
+// square to the next colour (green, blue, yellow, red, ...); after the first one it moves
+// the pointer to (600, 40) with mouse function 4. It ends after the number of seconds given
+// (10 by default), or when its window is closed.
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,7 +18,9 @@ void fill_square(int colour) {
     bar(200, 140, 440, 340);
 }
 
-uint32_t ticks() { return peekl(0x40, 0x6C); }
+uint32_t ticks() {
+    return peekl(0x40, 0x6C);
+}
 
 void mouse(uint16_t function, REGS* out) {
     REGS in{};
@@ -52,6 +55,13 @@ int main(int argc, char** argv) {
             fill_square(kColours[presses % 4]);
             mouse(1, &r);
             std::fprintf(stderr, "press %d\n", presses);
+            if (presses == 1) {
+                REGS in{};
+                in.x.ax = 4;  // set the pointer position
+                in.x.cx = 600;
+                in.x.dx = 40;
+                int86(0x33, &in, &r);
+            }
         }
         held = left;
     }

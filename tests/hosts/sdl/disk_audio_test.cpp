@@ -89,8 +89,8 @@ double frequency(const std::vector<float>& x, size_t from, size_t to) {
 
 TEST(DiskAudio, TonesComeOutAtTheirPitchAndLength) {
     // 440 Hz for 100 ms, 880 Hz for 100 ms, silence; then 40 kHz (inaudible) for 100 ms.
-    const auto x = record({{0, 440}, {100000, 880}, {200000, 0}, {400000, 40000}, {500000, 0}},
-                          900000);
+    const auto x =
+        record({{0, 440}, {100000, 880}, {200000, 0}, {400000, 40000}, {500000, 0}}, 900000);
     ASSERT_GT(x.size(), size_t(kRate * 0.5));
     const size_t start = first_above(x, 0.05);
     ASSERT_LT(start, x.size()) << "no sound recorded";

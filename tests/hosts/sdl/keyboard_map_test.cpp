@@ -22,17 +22,17 @@ TEST(KeyboardMap, TextBecomesCodePage437) {
     const Case cases[] = {
         {"a", {'a'}},
         {"Z~ ", {'Z', '~', ' '}},
-        {"\xC3\xA9", {0x82}},                      // é
+        {"\xC3\xA9", {0x82}},                              // é
         {"\xC3\xBC\xC3\xA4\xC3\xB1", {0x81, 0x84, 0xA4}},  // ü ä ñ
         {"\xC3\x87\xC3\x91\xC3\x9F", {0x80, 0xA5, 0xE1}},  // Ç Ñ ß
         {"\xC2\xA3\xC2\xB5\xC2\xB0", {0x9C, 0xE6, 0xF8}},  // £ µ °
-        {"\xE2\x96\xA0", {0xFE}},                  // ■, three bytes
-        {"\xE2\x82\xAC", {}},                      // € is not in the code page
-        {"\xF0\x9F\x98\x80x", {'x'}},              // an emoji is skipped, the rest kept
-        {"\x7F\x01", {}},                          // control characters are not text
-        {"\xC3", {}},                              // truncated sequence
-        {"\xA9z", {'z'}},                          // stray continuation byte
-        {"\xC0\xAFq", {'q'}},                      // overlong form
+        {"\xE2\x96\xA0", {0xFE}},                          // ■, three bytes
+        {"\xE2\x82\xAC", {}},                              // € is not in the code page
+        {"\xF0\x9F\x98\x80x", {'x'}},                      // an emoji is skipped, the rest kept
+        {"\x7F\x01", {}},                                  // control characters are not text
+        {"\xC3", {}},                                      // truncated sequence
+        {"\xA9z", {'z'}},                                  // stray continuation byte
+        {"\xC0\xAFq", {'q'}},                              // overlong form
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.utf8));
@@ -115,8 +115,13 @@ TEST(KeyboardMap, ScanCodesAndShiftFlags) {
         uint8_t flags;
     };
     const Case cases[] = {
-        {0, 0},           {KMOD_RSHIFT, 0x01}, {KMOD_LSHIFT, 0x02}, {KMOD_RCTRL, 0x04},
-        {KMOD_LALT, 0x08}, {KMOD_NUM, 0x20}, {KMOD_CAPS | KMOD_LSHIFT, 0x42},
+        {0, 0},
+        {KMOD_RSHIFT, 0x01},
+        {KMOD_LSHIFT, 0x02},
+        {KMOD_RCTRL, 0x04},
+        {KMOD_LALT, 0x08},
+        {KMOD_NUM, 0x20},
+        {KMOD_CAPS | KMOD_LSHIFT, 0x42},
         {KMOD_LSHIFT | KMOD_RSHIFT | KMOD_LCTRL | KMOD_RALT, 0x0F},
     };
     for (const Case& c : cases) EXPECT_EQ(sdl_host::shift_flags(c.mod), c.flags) << c.mod;

@@ -17,12 +17,12 @@ TEST(PictureLayout, LargestWholeScaleCentredWithBars) {
     };
     const Case cases[] = {
         {640, 480, {0, 0, 640, 480}},
-        {1279, 959, {319, 239, 640, 480}},    // just short of scale 2
+        {1279, 959, {319, 239, 640, 480}},  // just short of scale 2
         {1280, 960, {0, 0, 1280, 960}},
-        {1920, 1080, {320, 60, 1280, 960}},   // wide: bars left and right
-        {1300, 2000, {10, 520, 1280, 960}},   // tall: bars above and below
+        {1920, 1080, {320, 60, 1280, 960}},  // wide: bars left and right
+        {1300, 2000, {10, 520, 1280, 960}},  // tall: bars above and below
         {2560, 1440, {320, 0, 1920, 1440}},
-        {400, 400, {0, 50, 400, 300}},        // smaller than 640 x 480: largest 4:3 that fits
+        {400, 400, {0, 50, 400, 300}},  // smaller than 640 x 480: largest 4:3 that fits
         {600, 200, {167, 0, 266, 200}},
         {0, 480, {0, 0, 0, 0}},
     };
@@ -37,8 +37,8 @@ TEST(PictureLayout, EveryFramePixelMapsBackToItselfInEveryMode) {
     const Rect pictures[] = {{0, 0, 640, 480}, {320, 60, 1280, 960}, {0, 50, 400, 300}};
     for (const auto& mode : modes) {
         for (const Rect& pic : pictures) {
-            SCOPED_TRACE(testing::Message() << mode[0] << "x" << mode[1] << " in " << pic.w
-                                            << "x" << pic.h);
+            SCOPED_TRACE(testing::Message()
+                         << mode[0] << "x" << mode[1] << " in " << pic.w << "x" << pic.h);
             for (int32_t y = 0; y < mode[1]; ++y) {
                 for (int32_t x = 0; x < mode[0]; x += 7) {
                     double ox = 0;

@@ -37,8 +37,8 @@ TEST(PicturesFolder, ReadsTheUserDirsFile) {
 
 TEST(PicturesFolder, ChoosesAnExistingFolderInOrder) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("sumbuddy-pictures-" +
-                                                       std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("sumbuddy-pictures-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "home/.config");
     fs::create_directories(root / "home/Bilder");
@@ -72,8 +72,8 @@ TEST(PicturesFolder, NamesCarryTheTimeAndNeverOverwrite) {
     EXPECT_EQ(sdl_host::snapshot_file_name(t), "sumbuddy-20240105-070809.png");
 
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("sumbuddy-names-" +
-                                                      std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("sumbuddy-names-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::time_t now = std::time(nullptr);
     const std::string first = sdl_host::new_snapshot_path(dir.string(), now);

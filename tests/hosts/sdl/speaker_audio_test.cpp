@@ -42,9 +42,7 @@ struct Device {
     }
     // Host time at which sample i is heard (the start of its block's callback plus its
     // place in the block).
-    double heard_us(size_t i) const {
-        return first_callback_us + i * 1e6 / kRate * clock_ratio;
-    }
+    double heard_us(size_t i) const { return first_callback_us + i * 1e6 / kRate * clock_ratio; }
 };
 
 size_t first_loud(const std::vector<float>& x, size_t from = 0) {
@@ -131,9 +129,15 @@ TEST(SpeakerAudio, ToneLengthsAndPitchesAreExactWhateverTheDeviceDoes) {
         double clock_ratio;
     };
     const Case cases[] = {
-        {64, 1.0}, {480, 1.0}, {512, 1.0}, {1024, 1.0}, {4096, 1.0},
+        {64, 1.0},
+        {480, 1.0},
+        {512, 1.0},
+        {1024, 1.0},
+        {4096, 1.0},
         // a device that runs 2% slow or fast against the host clock
-        {512, 1.02}, {512, 0.98}, {4096, 0.98},
+        {512, 1.02},
+        {512, 0.98},
+        {4096, 0.98},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "block " << c.block << ", clock " << c.clock_ratio);

@@ -72,7 +72,7 @@ struct Picture {
 };
 
 class WindowHost : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "disk", 0);
@@ -102,9 +102,7 @@ protected:
     }
 
     // Checks the window against the frame: every output pixel on the picture shows the frame
-    // pixel under it, and the bars are black. At a whole scale this is exact; at a fractional
-    // one the scaler rounds some ties the other way, so a pixel on a boundary may show its
-    // neighbour.
+    // pixel that the pointer would report there, and the bars are black.
     void expect_window_shows(const host::Frame& frame) {
         const int fw = frame.video.width;
         const int fh = frame.video.height;
@@ -114,45 +112,21 @@ protected:
         ASSERT_TRUE(sdl_host::read_window(&shot));
         const sdl_host::Rect pic = shot.picture;
         EXPECT_EQ(pic, sdl_host::picture_rect(shot.width, shot.height));
-        auto expected = [&](int x, int y) {
-            return kPalette[composed[size_t(std::clamp(y, 0, fh - 1)) * fw +
-                                     std::clamp(x, 0, fw - 1)]];
-        };
-        size_t exact = 0;
         size_t on_picture = 0;
         for (int oy = 0; oy < shot.height; ++oy) {
             for (int ox = 0; ox < shot.width; ++ox) {
                 const uint8_t* rgb = &shot.rgb[(size_t(oy) * shot.width + ox) * 3];
-                const bgi::Rgb got{rgb[0], rgb[1], rgb[2]};
-                auto same = [&](const bgi::Rgb& c) {
-                    return c.r == got.r && c.g == got.g && c.b == got.b;
-                };
                 bool inside = false;
                 const auto p = sdl_host::frame_pixel(pic, fw, fh, ox + 0.5, oy + 0.5, &inside);
-                if (!inside) {
-                    ASSERT_TRUE(same({0, 0, 0})) << "bar pixel " << ox << "," << oy;
-                    continue;
-                }
-                ++on_picture;
-                if (same(expected(p.x, p.y))) {
-                    ++exact;
-                    continue;
-                }
-                bool neighbour = false;
-                for (int dy = -1; dy <= 1; ++dy) {
-                    for (int dx = -1; dx <= 1; ++dx) neighbour |= same(expected(p.x + dx, p.y + dy));
-                }
-                ASSERT_TRUE(neighbour) << "output " << ox << "," << oy << " frame " << p.x << ","
-                                       << p.y;
+                const bgi::Rgb want =
+                    inside ? kPalette[composed[size_t(p.y) * fw + p.x]] : bgi::Rgb{0, 0, 0};
+                on_picture += inside;
+                ASSERT_TRUE(rgb[0] == want.r && rgb[1] == want.g && rgb[2] == want.b)
+                    << "output " << ox << "," << oy << (inside ? " frame " : " bar ") << p.x << ","
+                    << p.y;
             }
         }
-        ASSERT_GT(on_picture, 0u);
-        const bool whole = pic.w % 640 == 0 && pic.h % 480 == 0 && fw == 640 && fh == 480;
-        if (whole) {
-            EXPECT_EQ(exact, on_picture);
-        } else {
-            EXPECT_GE(double(exact), 0.9 * double(on_picture));
-        }
+        EXPECT_EQ(on_picture, size_t(pic.w) * pic.h);
     }
 };
 
@@ -183,7 +157,8 @@ TEST_F(WindowHost, EveryModeFillsTheSameFourByThreeArea) {
     struct Mode {
         int width, height, pixel_width;
     };
-    for (const Mode m : {Mode{640, 350, 1}, Mode{640, 200, 1}, Mode{320, 200, 2}, Mode{640, 480, 1}}) {
+    for (const Mode m :
+         {Mode{640, 350, 1}, Mode{640, 200, 1}, Mode{320, 200, 2}, Mode{640, 480, 1}}) {
         SCOPED_TRACE(testing::Message() << m.width << " x " << m.height);
         Picture picture(m.width, m.height, m.height);
         host::Cursor cursor = block_cursor(m.width / 2, m.height / 2);
@@ -274,9 +249,9 @@ TEST_F(WindowHost, PointerIsInFramePixelsClampedToThePicture) {
         {mouse_event(SDL_MOUSEMOTION, 320, 60), {move(0, 0)}},
         {mouse_event(SDL_MOUSEMOTION, 1599, 1019), {move(639, 479)}},
         {mouse_event(SDL_MOUSEMOTION, 1000, 500), {move(340, 220)}},
-        {mouse_event(SDL_MOUSEMOTION, 5, 5), {move(0, 0)}},         // on the bar
+        {mouse_event(SDL_MOUSEMOTION, 5, 5), {move(0, 0)}},  // on the bar
         {mouse_event(SDL_MOUSEMOTION, 1900, 1070), {move(639, 479)}},
-        {mouse_event(SDL_MOUSEMOTION, -40, 700), {move(0, 320)}},   // dragged out of the window
+        {mouse_event(SDL_MOUSEMOTION, -40, 700), {move(0, 320)}},  // dragged out of the window
         {mouse_event(SDL_MOUSEBUTTONDOWN, 330, 70, SDL_BUTTON_LEFT),
          {move(5, 5), button(Type::ButtonDown, 1)}},
         {mouse_event(SDL_MOUSEBUTTONUP, 332, 70, SDL_BUTTON_LEFT),
@@ -288,8 +263,8 @@ TEST_F(WindowHost, PointerIsInFramePixelsClampedToThePicture) {
         {mouse_event(SDL_MOUSEBUTTONDOWN, 330, 70, SDL_BUTTON_X1), {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "event at " << c.event.button.x << ","
-                                        << c.event.button.y);
+        SCOPED_TRACE(testing::Message()
+                     << "event at " << c.event.button.x << "," << c.event.button.y);
         SDL_Event e = c.event;
         const uint64_t before = host().now_us();
         ASSERT_EQ(SDL_PushEvent(&e), 1);
