@@ -6,9 +6,10 @@
 //   - presents when the picture (video generation or cursor) changed and a display frame's
 //     time has passed, or as soon as the program has stopped changing it (it now waits, so
 //     what it drew is shown at once), and always before a pause;
-//   - once nothing has changed for kIdleAfterUs, sleeps kIdleSleepUs a poll, and after
-//     kDeepIdleAfterUs kDeepIdleSleepUs (less when a machine event, such as a retrace the
-//     program waits for, comes sooner; the window host ends a sleep when input arrives).
+//   - once nothing has changed for kIdleAfterUs, sleeps kIdleSleepUs a poll, and in a
+//     real-time host after kDeepIdleAfterUs kDeepIdleSleepUs (less when a machine event,
+//     such as a retrace the program waits for, comes sooner; the window host ends a sleep
+//     when input arrives).
 // It allocates nothing.
 #include <algorithm>
 #include <cstdlib>
@@ -151,10 +152,17 @@ void Machine::poll(bool retrace_wait) {
     present_if_changed(now, idle || !presented_once_);
     if (!idle) return;
 
-    uint64_t until = now + (unchanged_us >= kDeepIdleAfterUs ? kDeepIdleSleepUs : kIdleSleepUs);
-    // A read of the retrace port sleeps at most until the retrace begins, and not at all
-    // inside it: a wait that begins there must return at once.
-    if (retrace_wait) until = std::min(until, next_retrace_us(now));
+    // Long sleeps only where time is real: they save a core there, and input ends them
+    // early. Virtual time keeps the short step, so a program's reads stay finely spaced.
+    const bool deep = host_.real_time() && unchanged_us >= kDeepIdleAfterUs;
+    uint64_t until = now + (deep ? kDeepIdleSleepUs : kIdleSleepUs);
+    // A read of the retrace port sleeps at most until just before the retrace begins (so
+    // that a wait for the end of a retrace sees the bit clear even after a long sleep), and
+    // not at all inside it: a wait that begins there must return at once.
+    if (retrace_wait) {
+        const uint64_t retrace = next_retrace_us(now);
+        until = std::min(until, retrace > now ? retrace - 1 : now);
+    }
     if (!host_.real_time()) until = std::min(until, next_interrupt_us());
     until = std::min(until, beep_end_us());
     if (until > now) host_.sleep_until_us(until);

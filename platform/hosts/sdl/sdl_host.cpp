@@ -35,6 +35,7 @@ constexpr uint64_t kLatencyMarginUs = 5000;   // over one device buffer, when th
 constexpr uint64_t kQuietCloseUs = 10000000;  // the device is closed after this much silence
 constexpr uint64_t kWaitForInputUs = 1500;    // sleeps this long or more wake for input
 constexpr uint64_t kWaitMarginUs = 500;
+constexpr uint64_t kToneLookUs = 20000;  // without a sound device, sleeps end this soon
 constexpr uint64_t kFullPumpUs = 50000;  // SDL's own pump runs at least this often
 constexpr int kMinWindowWidth = 320;
 constexpr int kMinWindowHeight = 240;
@@ -204,6 +205,11 @@ void shutdown_at_exit() {
 void WindowHost::sleep_until_us(uint64_t time_us) {
     if (on_program_thread() && !shut_down_) {
         open_audio_if_wanted();
+        // The device is opened only on this thread; a tone that a timer handler starts on
+        // the machine's timer thread during a long sleep must not wait for the sleep's end.
+        if (!device_.load() && !audio_failed_.load()) {
+            time_us = std::min(time_us, clock_us() + kToneLookUs);
+        }
         // A longer sleep ends early when input arrives, so that a program that waits
         // calmly still answers a click at once. Not while input waits for the next pump:
         // that must not turn a pause into a busy loop.

@@ -7,19 +7,18 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host.h"
 #include "hosts/sdl/sdl_host.h"
+#include "signal_analysis.h"
 
 namespace {
 
-constexpr double kRate = 48000.0;
+using namespace signal_analysis;
 
 struct Change {
     uint64_t after_us;  // after the start of the recording's script
@@ -51,40 +50,9 @@ std::vector<float> record(const std::vector<Change>& changes, uint64_t duration_
     EXPECT_TRUE(sdl_host::audio_open());
     sdl_host::close_audio();
 
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples = read_raw_floats(file);
     std::filesystem::remove(file);
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
     return samples;
-}
-
-size_t first_above(const std::vector<float>& x, double level, size_t from = 0) {
-    for (size_t i = from; i < x.size(); ++i) {
-        if (std::fabs(x[i]) > level) return i;
-    }
-    return x.size();
-}
-
-size_t last_above(const std::vector<float>& x, double level) {
-    for (size_t i = x.size(); i-- > 0;) {
-        if (std::fabs(x[i]) > level) return i;
-    }
-    return 0;
-}
-
-std::vector<size_t> zero_crossings(const std::vector<float>& x, size_t from, size_t to) {
-    std::vector<size_t> at;
-    for (size_t i = from + 1; i < to && i < x.size(); ++i) {
-        if ((x[i - 1] < 0) != (x[i] < 0)) at.push_back(i);
-    }
-    return at;
-}
-
-double frequency(const std::vector<float>& x, size_t from, size_t to) {
-    const auto c = zero_crossings(x, from, to);
-    if (c.size() < 3) return 0.0;
-    return (c.size() - 1) / 2.0 * kRate / static_cast<double>(c.back() - c.front());
 }
 
 TEST(DiskAudio, TonesComeOutAtTheirPitchAndLength) {

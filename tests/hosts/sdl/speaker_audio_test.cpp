@@ -9,12 +9,15 @@
 #include <numbers>
 #include <vector>
 
+#include "signal_analysis.h"
+
 namespace {
 
 using sdl_host::SpeakerAudio;
 using sdl_host::SquareWave;
 
-constexpr double kRate = 48000.0;
+using namespace signal_analysis;
+
 constexpr double kThreshold = 0.05;  // the tones are 0.2 high
 
 struct Change {
@@ -45,49 +48,12 @@ struct Device {
     double heard_us(size_t i) const { return first_callback_us + i * 1e6 / kRate * clock_ratio; }
 };
 
-size_t first_loud(const std::vector<float>& x, size_t from = 0) {
-    for (size_t i = from; i < x.size(); ++i) {
-        if (std::fabs(x[i]) > kThreshold) return i;
-    }
-    return x.size();
+size_t first_loud(const std::vector<float>& x) {
+    return first_above(x, kThreshold);
 }
 
 size_t last_loud(const std::vector<float>& x) {
-    for (size_t i = x.size(); i-- > 0;) {
-        if (std::fabs(x[i]) > kThreshold) return i;
-    }
-    return 0;
-}
-
-// Rising and falling zero crossings (sample index after the sign change) in [from, to).
-std::vector<size_t> crossings(const std::vector<float>& x, size_t from, size_t to) {
-    std::vector<size_t> at;
-    for (size_t i = from + 1; i < to; ++i) {
-        if ((x[i - 1] < 0) != (x[i] < 0)) at.push_back(i);
-    }
-    return at;
-}
-
-double frequency_between(const std::vector<float>& x, size_t from, size_t to) {
-    const auto c = crossings(x, from, to);
-    if (c.size() < 3) return 0.0;
-    return (c.size() - 1) / 2.0 * kRate / static_cast<double>(c.back() - c.front());
-}
-
-// Amplitude of the component at freq_hz (Goertzel).
-double amplitude(const std::vector<float>& x, double freq_hz, size_t from, size_t to) {
-    const double w = 2.0 * std::numbers::pi * freq_hz / kRate;
-    const double coeff = 2.0 * std::cos(w);
-    double s1 = 0.0;
-    double s2 = 0.0;
-    for (size_t i = from; i < to; ++i) {
-        const double s = x[i] + coeff * s1 - s2;
-        s2 = s1;
-        s1 = s;
-    }
-    const double re = s1 - s2 * std::cos(w);
-    const double im = s2 * std::sin(w);
-    return 2.0 * std::sqrt(re * re + im * im) / static_cast<double>(to - from);
+    return last_above(x, kThreshold);
 }
 
 void play(SpeakerAudio& audio, const std::vector<Change>& changes) {
@@ -110,7 +76,7 @@ TwoTones measure_two_tones(const std::vector<float>& x) {
     TwoTones t{};
     t.start = first_loud(x);
     t.end = last_loud(x);
-    const auto c = crossings(x, t.start, t.end);
+    const auto c = zero_crossings(x, t.start, t.end);
     t.change = t.end;
     for (size_t i = 0; i + 1 < c.size(); ++i) {
         if (c[i + 1] - c[i] < 40) {  // 440 Hz half periods are 54.5 samples, 880 Hz 27.3
@@ -118,8 +84,8 @@ TwoTones measure_two_tones(const std::vector<float>& x) {
             break;
         }
     }
-    t.low_hz = frequency_between(x, t.start + 50, t.change - 50);
-    t.high_hz = frequency_between(x, t.change + 50, t.end - 50);
+    t.low_hz = frequency(x, t.start + 50, t.change - 50);
+    t.high_hz = frequency(x, t.change + 50, t.end - 50);
     return t;
 }
 
@@ -267,7 +233,7 @@ TEST(SpeakerAudio, MutingSilencesWithoutShiftingTheTimeline) {
     const size_t start = first_loud(device.samples);
     EXPECT_NEAR(static_cast<double>(start), 24000.0, 3.0);  // 500 ms
     EXPECT_NEAR(static_cast<double>(last_loud(device.samples) - start), 4800.0, 3.0);
-    EXPECT_NEAR(frequency_between(device.samples, start + 50, start + 4750), 880.0, 2.0);
+    EXPECT_NEAR(frequency(device.samples, start + 50, start + 4750), 880.0, 2.0);
 }
 
 }  // namespace
