@@ -71,12 +71,30 @@ int Gmenu::show() {
     shown = 1;
     bool highlighted = false;
 
-    // The bar is drawn on the page that is never displayed.
+    // The bar is drawn on the page that is never displayed. The 320-wide mode has no second
+    // page, so there it is drawn on the screen and what it covered is put straight back.
     setactivepage(1);
-    setfillstyle(SOLID_FILL, WHITE);
-    bar(bar_left, bar_top, bar_right, bar_bottom);
-    highlight_bar = farmalloc(imagesize(bar_left, bar_top, bar_right, bar_bottom));
-    if (highlight_bar != nullptr) getimage(bar_left, bar_top, bar_right, bar_bottom, highlight_bar);
+    uint16_t bar_bytes = imagesize(bar_left, bar_top, bar_right, bar_bottom);
+    bool one_page = getmaxx() == 319;
+    void* covered = nullptr;
+    if (one_page) {
+        the_mouse.hide();
+        covered = farmalloc(bar_bytes);
+        if (covered != nullptr) getimage(bar_left, bar_top, bar_right, bar_bottom, covered);
+    }
+    if (!one_page || covered != nullptr) {
+        setfillstyle(SOLID_FILL, WHITE);
+        bar(bar_left, bar_top, bar_right, bar_bottom);
+        highlight_bar = farmalloc(bar_bytes);
+        if (highlight_bar != nullptr) {
+            getimage(bar_left, bar_top, bar_right, bar_bottom, highlight_bar);
+        }
+    }
+    if (covered != nullptr) {
+        putimage(bar_left, bar_top, covered, COPY_PUT);
+        farfree(covered);
+    }
+    if (one_page) the_mouse.show();
     setactivepage(0);
 
     int right = x + width;

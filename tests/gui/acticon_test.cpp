@@ -83,20 +83,26 @@ TEST_F(ActiconTest, AStepWaitsForItsDelayInTicks) {
     load(frames_file(3, 4));
     using Step = void (Acticon::*)(int);
     for (Step step : {&Acticon::animate, &Acticon::backforth}) {
+        // Counted from the time the last step took, whatever its drawing cost.
+        const uint32_t& last_step = step == &Acticon::animate ? animate_time : backforth_time;
+        auto wait_until = [&last_step](uint32_t ticks) {
+            while (ticks_between(last_step, getticks()) < ticks) {
+            }
+        };
         cleardevice();
         align_to_tick();
         (icon_.*step)(5);  // the first call only takes the time
         EXPECT_EQ(frame_on_screen(), -1);
-        dlay(4);
+        wait_until(4);
         (icon_.*step)(5);
         EXPECT_EQ(frame_on_screen(), -1);
-        dlay(1);
+        wait_until(5);
         (icon_.*step)(5);
         EXPECT_EQ(frame_on_screen(), 0);
-        dlay(4);
+        wait_until(4);
         (icon_.*step)(5);
         EXPECT_EQ(frame_on_screen(), 0);
-        dlay(1);
+        wait_until(5);
         (icon_.*step)(5);
         EXPECT_EQ(frame_on_screen(), 1);
     }

@@ -161,6 +161,36 @@ TEST_F(MenuTest, TheHighlightBarIsMadeOffScreen) {
     EXPECT_EQ(gui_test::visible_pixel(300, 300), YELLOW);
 }
 
+TEST_F(MenuTest, InTheOnePageModeTheHighlightBarLeavesTheScreenAsItWas) {
+    // 320 x 200 has no second page: the bar is made where it can be seen, and must not stay.
+    Screen().VGA_200_256();
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) putpixel(x, y, (x / 3 + y / 5) % 16);
+    }
+    menu_.init(mx0, my0, 6, items_);
+    std::vector<uint8_t> before = visible_pixels();
+    bool row_10_kept = true;
+    bool watching = true;
+    headless::on_poll([&] {
+        bgi::VideoView view = bgi::visible_page();
+        for (int x = 10; x <= 108; ++x)
+            row_10_kept &= view.pixels[10 * 320 + x] == before[10 * 320 + x];
+        return watching;
+    });
+    // The driver counts 640 columns here.
+    headless::move(60, 5);
+    headless::press(1);
+    headless::after(30000, [] { headless::move(100, 30); });
+    headless::after(30000, [] { headless::release(1); });
+    EXPECT_EQ(menu_.show(), 2);
+    watching = false;
+    EXPECT_TRUE(row_10_kept);
+    EXPECT_TRUE(highlighted(2));
+    EXPECT_FALSE(highlighted(1));
+    menu_.hide();
+    EXPECT_EQ(visible_pixels(), before);
+}
+
 TEST_F(MenuTest, WithoutMemoryShowLeavesTheScreenAloneAndHideRestoresNothing) {
     // The highlight bar needs 734 bytes, the saved rectangle 5662.
     struct Case {

@@ -59,6 +59,11 @@ TEST(ScreenModes, MouseXIsHalvedOnlyInTheNarrowMode) {
     the_mouse.position(100, 50);
     EXPECT_EQ(the_mouse.mousex(), 50);
     EXPECT_EQ(the_mouse.mousey(), 50);
+
+    // While no mode operation has run (the flag still 0), x is passed on as it comes.
+    graphics_initialized = 0;
+    headless::move(639, 100);
+    EXPECT_EQ(the_mouse.mousex(), 639);
 }
 
 TEST_F(GuiTest, FillPaintsEveryPixelAndLeavesTheCursorAsArmingSays) {
@@ -220,6 +225,7 @@ TEST_F(GuiTest, ClickSeriesCountsPressesWithinTenTicks) {
          {{20, false, 1, 1}, {2, false, 1, 2}, {2, false, 1, 3}, {0, true, 0, 3}}},
         {"too far apart", {{20, false, 1, 1}, {11, false, 1, 1}, {0, true, 0, 1}}},
         {"nine ticks is still close", {{20, false, 1, 1}, {9, false, 1, 2}}},
+        {"ten ticks is still close", {{20, false, 1, 1}, {10, false, 1, 2}}},
     };
     headless::press(1);
     for (const Series& s : series) {
