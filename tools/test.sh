@@ -10,7 +10,9 @@ run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -DSUMBUDDY_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 600
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 600 -LE realtime
+  # Tests that measure sound in real time run one at a time, on a quiet machine.
+  ctest --test-dir "$dir" --output-on-failure --timeout 600 -L realtime
 }
 
 run_suite build
