@@ -559,6 +559,15 @@ void WindowHost::report_shift_flags(uint16_t mod, uint64_t time_us,
     events.push_back(e);
 }
 
+// Alt+F4 everywhere, Cmd+Q on macOS: the keys that close a program's window.
+static bool closes_window(const SDL_Keysym& k) {
+    if (k.sym == SDLK_F4 && (k.mod & KMOD_ALT) != 0) return true;
+#ifdef __APPLE__
+    if (k.sym == SDLK_q && (k.mod & KMOD_GUI) != 0) return true;
+#endif
+    return false;
+}
+
 bool WindowHost::hotkey(const SDL_KeyboardEvent& key) {
     const SDL_Keycode sym = key.keysym.sym;
     const uint16_t mod = key.keysym.mod;
@@ -646,6 +655,11 @@ void WindowHost::handle(const SDL_Event& event, uint64_t time_us,
         case SDL_KEYDOWN: {
             report_shift_flags(event.key.keysym.mod, time_us, events);
             text_scan_ = 0;
+            if (closes_window(event.key.keysym)) {
+                // Where no window manager turns it into a close request, the host does.
+                events.push_back({.type = Type::Quit, .time_us = time_us});
+                break;
+            }
             if (hotkey(event.key)) break;
             const SDL_Keysym& k = event.key.keysym;
             if (const auto key = pc_key(k.sym, k.scancode, k.mod)) {

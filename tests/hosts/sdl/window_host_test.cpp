@@ -445,6 +445,17 @@ TEST_F(WindowHost, ClosingTheWindowAndLosingFocusAreReported) {
     got = only(pump(), {Type::FocusLost, Type::Quit});
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].type, Type::Quit);
+
+    // Alt+F4 closes the window even where no window manager turns it into a close request.
+    SDL_Event alt_f4{};
+    alt_f4.type = SDL_KEYDOWN;
+    alt_f4.key.keysym.sym = SDLK_F4;
+    alt_f4.key.keysym.scancode = SDL_SCANCODE_F4;
+    alt_f4.key.keysym.mod = KMOD_LALT;
+    ASSERT_EQ(SDL_PushEvent(&alt_f4), 1);
+    got = only(pump(), {Type::Key, Type::Quit});
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].type, Type::Quit);
 }
 
 }  // namespace
