@@ -10,25 +10,22 @@
 
 namespace {
 
-constexpr uint8_t kDosMajor = 6;
-constexpr uint8_t kDosMinor = 22;
-
 // int 0x21, DOS.
 void dos_interrupt(pc::Machine& m, REGS& r, SREGS& s) {
     switch (r.h.ah) {
         case 0x30:  // DOS version: AL major, AH minor, BX:CX serial (none)
-            r.h.al = kDosMajor;
-            r.h.ah = kDosMinor;
+            r.h.al = m.dos_major;
+            r.h.ah = m.dos_minor;
             r.x.bx = 0;
             r.x.cx = 0;
             break;
         case 0x35: {  // get interrupt vector AL: ES:BX
             const uint8_t n = r.h.al;
             const isr_t v = m.vector(n);
-            if (n == 0x33) {  // the mouse driver's entry
+            if (n == 0x33 && m.mouse_installed) {  // the mouse driver's entry
                 s.es = 0xC800;
                 r.x.bx = 0x0010;
-            } else if (!v) {
+            } else if (!v || n == 0x33) {
                 s.es = 0;
                 r.x.bx = 0;
             } else if (n == 8 && v == &pc::Machine::bios_timer_handler) {
@@ -89,7 +86,8 @@ int int86x(int intno, REGS* in, REGS* out, SREGS* segs) {
             dos_interrupt(m, r, s);
             break;
         case 0x33:
-            m.mouse_interrupt(r, s);
+            // Without a driver the vector points at a bare return: nothing changes.
+            if (m.mouse_installed) m.mouse_interrupt(r, s);
             break;
         case 0x1A:
             clock_interrupt(m, r);

@@ -49,6 +49,9 @@ void Machine::power_on() {
     activity_pending_ = false;
     frames_presented_ = 0;
     events_.clear();
+    dos_major = 6;
+    dos_minor = 22;
+    mouse_installed = true;
 
     std::fill(std::begin(bda), std::end(bda), uint8_t{0});
     auto put16 = [this](uint16_t off, uint16_t v) {
@@ -258,6 +261,16 @@ void move_pointer(int32_t driver_x, int32_t driver_y) {
     Machine& m = machine();
     m.mouse_to(driver_x, driver_y, false);
     m.touch();
+}
+
+void set_dos_version(uint8_t major, uint8_t minor) {
+    Machine& m = machine();
+    m.dos_major = major;
+    m.dos_minor = minor;
+}
+
+void set_mouse_driver(bool installed) {
+    machine().mouse_installed = installed;
 }
 
 uint64_t frames_presented() {

@@ -27,6 +27,12 @@ void inject(const host::InputEvent& event);
 // 320-wide mode), clamped to the driver's bounds.
 void move_pointer(int32_t driver_x, int32_t driver_y);
 
+// How the PC is equipped, until the next reset: the DOS version that int 0x21 function
+// 0x30 reports, and whether a mouse driver answers int 0x33 (without one its vector is
+// 0000:0000 and a call changes no register).
+void set_dos_version(uint8_t major, uint8_t minor);
+void set_mouse_driver(bool installed);
+
 // Presentations made so far (for tests of when the machine presents).
 uint64_t frames_presented();
 

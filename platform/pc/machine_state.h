@@ -54,6 +54,11 @@ class Machine {
     host::Host& host() { return host_; }
     void power_on();
 
+    // ---- How the PC is equipped (power-on: DOS 6.22 with a mouse driver) ----
+    uint8_t dos_major = 6;
+    uint8_t dos_minor = 22;
+    bool mouse_installed = true;
+
     // ---- Time and the poll step (machine.cpp) ----
     // Time of the running code: the scheduled time inside a timer handler, else the host's.
     uint64_t now_us();

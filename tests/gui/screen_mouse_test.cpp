@@ -186,6 +186,44 @@ TEST_F(GuiTest, ChangingToTheCurrentShapeIssuesNoDriverCall) {
     EXPECT_EQ(headless::composited_frame(&w, &h), with_plus);
 }
 
+// The reset depends on the DOS version and on whether a driver answers. The driver's
+// position, moved away from the centre beforehand, tells whether the reset reached it.
+TEST_F(GuiTest, InitResetsTheDriverOnlyWhereDosAndTheDriverAllowIt) {
+    struct Case {
+        uint8_t dos_major;
+        bool driver;
+        int result;
+        bool driver_reset;
+        bool fields_set;  // shown, click_count, disarmed as after a reset
+    };
+    const Case cases[] = {
+        {1, true, 0, false, false},  // before DOS 2: nothing at all
+        {2, false, 0, false, true},  // DOS 2, empty vector: no call
+        {2, true, -1, true, true},  {3, true, -1, true, true},
+        {6, false, 0, false, true},  // a later DOS calls blindly; the registers come back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "DOS " << int(c.dos_major)
+                                        << (c.driver ? " with" : " without") << " a driver");
+        headless::reset();
+        gui_test::reset_toolkit();
+        Screen().VGA_480_16();
+        the_mouse.position(100, 100);
+        the_mouse.click_count = 5;
+        the_mouse.disarmed = 0;
+        headless::set_dos_version(c.dos_major, 0);
+        headless::set_mouse_driver(c.driver);
+
+        EXPECT_EQ(the_mouse.init(), c.result);
+        EXPECT_EQ(the_mouse.click_count, c.fields_set ? 0 : 5);
+        EXPECT_EQ(the_mouse.disarmed, c.fields_set ? 1 : 0);
+
+        headless::set_mouse_driver(true);
+        the_mouse.get_status();
+        EXPECT_EQ(the_mouse.x != 100 || the_mouse.y != 100, c.driver_reset);
+    }
+}
+
 TEST_F(GuiTest, ButtonQueriesWantExactlyOneButton) {
     struct Case {
         int press_mask;

@@ -195,6 +195,13 @@ void key(uint8_t code, uint8_t scan) {
     pc::inject(e);
 }
 
+void set_dos_version(uint8_t major, uint8_t minor) {
+    pc::set_dos_version(major, minor);
+}
+void set_mouse_driver(bool installed) {
+    pc::set_mouse_driver(installed);
+}
+
 void set_shift_flags(uint8_t flags) {
     host::InputEvent e{};
     e.type = host::InputEvent::Type::ShiftFlags;

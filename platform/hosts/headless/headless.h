@@ -39,6 +39,11 @@ void release(int button = 1);
 void key(uint8_t code, uint8_t scan = 0);
 void set_shift_flags(uint8_t flags);
 
+// How the PC is equipped, until the next reset() (which brings back DOS 6.22 with a mouse
+// driver): the DOS version, and whether a mouse driver answers interrupt 0x33.
+void set_dos_version(uint8_t major, uint8_t minor);
+void set_mouse_driver(bool installed);
+
 // ---- Script ---------------------------------------------------------------------------
 // Each step runs `action` (typically move/press/release/key) once.
 void at(uint64_t time_us, std::function<void()> action);
