@@ -73,23 +73,12 @@ void install() {
     countdown = 5;
     since_chain = 0;
     calls = 0;
-    old_handler = getvect(8);
-    disable();
-    outportb(0x43, 0x34);  // channel 0, low then high byte, rate generator
-    outportb(0x40, static_cast<uint8_t>(kDivisor));
-    outportb(0x40, static_cast<uint8_t>(kDivisor >> 8));
-    setvect(8, handler);
-    enable();
+    old_handler = pc_test::take_over_timer(handler, kDivisor);
 }
 
 void restore() {
     outportb(0x61, inportb(0x61) & 0xFC);
-    disable();
-    outportb(0x43, 0x34);
-    outportb(0x40, 0);
-    outportb(0x40, 0);
-    setvect(8, old_handler);
-    enable();
+    pc_test::give_back_timer(old_handler);
 }
 
 // Time of interrupt n after channel 0 was loaded at `start_us`, rounded up to the microsecond.

@@ -48,22 +48,11 @@ void install() {
     calls = 0;
     since_chain = 0;
     call_times.clear();
-    old_handler = getvect(8);
-    disable();
-    outportb(0x43, 0x34);
-    outportb(0x40, 0x52);  // 2386 = 0x0952
-    outportb(0x40, 0x09);
-    setvect(8, handler);
-    enable();
+    old_handler = pc_test::take_over_timer(handler, 2386);
 }
 
 void restore() {
-    disable();
-    outportb(0x43, 0x34);
-    outportb(0x40, 0);
-    outportb(0x40, 0);
-    setvect(8, old_handler);
-    enable();
+    pc_test::give_back_timer(old_handler);
 }
 }  // namespace fast
 

@@ -18,6 +18,30 @@ class PcTest : public ::testing::Test {
     void TearDown() override { headless::reset(); }
 };
 
+// Takes the timer interrupt over as a program with its own handler does: channel 0
+// reprogrammed to `divisor` (rate generator), vector 8 set to `handler`. Returns the vector
+// it replaced, which the handler chains to.
+inline isr_t take_over_timer(isr_t handler, uint16_t divisor) {
+    const isr_t old = getvect(8);
+    disable();
+    outportb(0x43, 0x34);  // channel 0, low then high byte, rate generator
+    outportb(0x40, static_cast<uint8_t>(divisor));
+    outportb(0x40, static_cast<uint8_t>(divisor >> 8));
+    setvect(8, handler);
+    enable();
+    return old;
+}
+
+// Gives the timer back: the normal rate (divisor 0, that is 65536) and the old vector.
+inline void give_back_timer(isr_t old) {
+    disable();
+    outportb(0x43, 0x34);
+    outportb(0x40, 0);
+    outportb(0x40, 0);
+    setvect(8, old);
+    enable();
+}
+
 // int 0x33 with AX..DX (and SI, DI); returns the registers that came back.
 inline REGS mouse(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0, uint16_t si = 0,
                   uint16_t di = 0) {
