@@ -2,8 +2,27 @@
 #include <cstring>
 
 #include "app/sumbuddy.h"
+#include "gui/icon_file.h"
 
 namespace {
+
+// A child cannot read standard error: when a picture could not be read, the title bar says
+// so too, at its right end, for whoever looks after the program.
+constexpr char kPicturesMissing[] = "Some pictures are missing";
+
+void draw_pictures_missing_note() {
+    if (icon_file::placeholders_in_use() == 0) return;
+    textsettingstype text{};
+    gettextsettings(&text);
+    const int colour = getcolor();
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    settextjustify(RIGHT_TEXT, BOTTOM_TEXT);
+    setcolor(RED);
+    gprintxy(getmaxx() - 8, 9, kPicturesMissing);
+    settextjustify(text.horiz, text.vert);
+    settextstyle(text.font, text.direction, text.charsize);
+    setcolor(colour);
+}
 
 // The white title bar with the caption, which begins at the middle of the screen.
 void draw_title_bar() {
@@ -70,6 +89,7 @@ void init_icons() {
     launchsub.show();
     launchmult.show();
     launchdiv.show();
+    draw_pictures_missing_note();  // the title bar was drawn before the pictures were read
     the_mouse.arm();
 }
 
@@ -80,6 +100,7 @@ void redraw_blank() {
 
     screen.fill(LIGHTGRAY);
     draw_title_bar();
+    draw_pictures_missing_note();
     filemenubutton.show();
     optionmenubutton.show();
     for (Icon& icon : icons) icon.show();

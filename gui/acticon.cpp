@@ -11,11 +11,10 @@
 //   this icon's last frame by an icon with more frames starts again at the ends;
 // - backforth on a single frame shows frame 0 at each step.
 // Steps are timed in ticks counted across midnight.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "bgi/graphics.h"
+#include "gui/data_file.h"
 #include "gui/gui.h"
 #include "gui/icon_file.h"
 #include "heap/alloc.h"
@@ -47,6 +46,7 @@ Acticon::Acticon() : frames{}, chosen(0), last_frame(-1) {}
 
 Acticon::~Acticon() {
     for (void*& frame : frames) {
+        icon_file::forget(frame);
         if (frame != nullptr) farfree(frame);
         frame = nullptr;
     }
@@ -56,6 +56,7 @@ void Acticon::init(int new_x, int new_y, const char* name) {
     x = static_cast<int16_t>(new_x);
     y = static_cast<int16_t>(new_y);
     for (void*& frame : frames) {
+        icon_file::forget(frame);
         if (frame != nullptr) farfree(frame);
         frame = nullptr;
     }
@@ -68,12 +69,13 @@ void Acticon::init(int new_x, int new_y, const char* name) {
         icon_file::report(name, "base name longer than %zu characters", acticon_name_bytes - 5);
         return;
     }
-    std::FILE* file = std::fopen(file_name, "rb");
-    if (file == nullptr) {
+    const data_file::Opened opened = data_file::open(file_name);
+    if (opened.file == nullptr) {
         dos_printf("%c", 7);
-        icon_file::report(name, "%s", errno == ENOENT ? "file not found" : std::strerror(errno));
+        icon_file::report(name, "%s", data_file::describe(opened).c_str());
         return;
     }
+    std::FILE* file = opened.file;
 
     uint8_t word[2];
     std::size_t got = icon_file::read_bytes(file, word, 2);

@@ -1,9 +1,8 @@
 // Icon: a framed picture read from its picture file, shown normal or pressed (inverted).
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "bgi/graphics.h"
+#include "gui/data_file.h"
 #include "gui/gui.h"
 #include "gui/icon_file.h"
 #include "heap/alloc.h"
@@ -25,11 +24,12 @@ bool read_picture(const char* base, void* picture, const icon_file::Picture& geo
         icon_file::report(base, "base name longer than %zu characters", icon_name_bytes - 5);
         return false;
     }
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) {
-        icon_file::report(base, "%s", errno == ENOENT ? "file not found" : std::strerror(errno));
+    const data_file::Opened opened = data_file::open(name);
+    if (opened.file == nullptr) {
+        icon_file::report(base, "%s", data_file::describe(opened).c_str());
         return false;
     }
+    std::FILE* file = opened.file;
     // The 640-wide layout puts the index of the last picture in front; one picture is used.
     std::size_t leading = geometry.planar ? 2 : 0;
     uint8_t word[2];
@@ -57,12 +57,14 @@ bool read_picture(const char* base, void* picture, const icon_file::Picture& geo
 Icon::Icon() : pressed(0), picture(nullptr) {}
 
 Icon::~Icon() {
+    icon_file::forget(picture);
     if (picture != nullptr) farfree(picture);
 }
 
 void Icon::init(int new_x, int new_y, const char* name) {
     x = static_cast<int16_t>(new_x);
     y = static_cast<int16_t>(new_y);
+    icon_file::forget(picture);
     if (picture != nullptr) farfree(picture);
     icon_file::Picture geometry = icon_file::icon_picture();
     picture = farmalloc(geometry.block_bytes);

@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <set>
 
 #include "bgi/graphics.h"
 
@@ -12,6 +13,12 @@ namespace {
 
 constexpr int placeholder_ground = LIGHTGRAY;
 constexpr int placeholder_cross = DARKGRAY;
+
+// Never destroyed: the global icons forget their pictures in their destructors.
+std::set<const void*>& placeholders() {
+    static auto* const blocks = new std::set<const void*>;
+    return *blocks;
+}
 
 // The 256-colour driver serves the one mode that is not 640 wide.
 bool planar_mode() {
@@ -54,6 +61,7 @@ bool build_name(char* name, std::size_t size, const char* base) {
 }
 
 void make_placeholder(void* block, const Picture& picture) {
+    placeholders().insert(block);
     auto* bytes = static_cast<uint8_t*>(block);
     std::memset(bytes, 0, picture.block_bytes);
     int w = picture.width;
@@ -83,6 +91,14 @@ void make_placeholder(void* block, const Picture& picture) {
             }
         }
     }
+}
+
+int placeholders_in_use() {
+    return static_cast<int>(placeholders().size());
+}
+
+void forget(const void* block) {
+    placeholders().erase(block);
 }
 
 bool header_matches(const void* block, const Picture& picture, int* width, int* height) {

@@ -26,6 +26,11 @@ bool build_name(char* name, std::size_t size, const char* base);
 // grey with a dark grey cross.
 void make_placeholder(void* block, const Picture& picture);
 
+// How many pictures in memory are placeholders: pictures missing or damaged, which the
+// screen owes its user a word about. A picture's owner calls forget() before it frees it.
+int placeholders_in_use();
+void forget(const void* block);
+
 // True when the block header describes the picture's size in the mode's layout; otherwise
 // writes the size the header claims into *width, *height.
 bool header_matches(const void* block, const Picture& picture, int* width, int* height);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drive.h"
+#include "gui/data_file.h"
 #include "program_test.h"
 
 namespace {
@@ -210,28 +211,64 @@ TEST_F(ProgramTest, NewSettingsTakeEffectInTheNextDrill) {
 
 }  // namespace
 
-// A missing or damaged picture does not stop the program: the icon shows a placeholder and
-// the file is named on standard error.
+// Red pixels in the title bar: the note that pictures are missing.
+int red_in_title_bar(const Page& page) {
+    int count = 0;
+    for (int y = 0; y <= 10; ++y)
+        for (int x = 0; x < 640; ++x) count += drive::pixel(page, x, y) == RED;
+    return count;
+}
+
+// A missing or damaged picture does not stop the program: the icon shows a placeholder, the
+// file is named on standard error, and the title bar says that pictures are missing, for a
+// child cannot read standard error. Pictures not in the current folder come from the folder
+// the program was installed with.
 TEST_F(ProgramTest, RunsWithMissingAndDamagedPictures) {
     namespace fs = std::filesystem;
     const fs::path dir =
         fs::temp_directory_path() / ("sumbuddy_pictures_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const fs::path empty = dir / "elsewhere";
+    fs::create_directories(empty);
     for (const auto& entry : fs::directory_iterator(SUMBUDDY_DATA_DIR))
         if (entry.path().extension() == ".icn")
             fs::copy_file(entry.path(), dir / entry.path().filename(),
                           fs::copy_options::overwrite_existing);
     fs::remove(dir / "five.icn");
     fs::resize_file(dir / "plus.icn", 100);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    // The script waits for the divide icon's yellow: elsewhere that picture is at hand.
+    fs::copy_file(dir / "divide.icn", empty / "divide.icn");
 
-    MainScreen after;
-    drive::exit_program(&after);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(sumbuddy_main(), 0);
-    const std::string errors = testing::internal::GetCapturedStderr();
+    struct Case {
+        const char* name;
+        fs::path start_in;
+        const char* install_folder;
+        std::vector<std::string> named;  // on standard error; none: nothing printed
+    } cases[] = {
+        {"damaged here", dir, nullptr, {"five.icn", "plus.icn"}},
+        {"all here", SUMBUDDY_DATA_DIR, nullptr, {}},
+        {"elsewhere, not installed", empty, nullptr, {"zero.icn", "multiply.icn"}},
+        {"elsewhere, installed", empty, SUMBUDDY_DATA_DIR, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::reset();
+        ASSERT_EQ(chdir(c.start_in.c_str()), 0);
+        data_file::set_install_folder(c.install_folder ? c.install_folder : "");
+        MainScreen after;
+        drive::exit_program(&after);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(sumbuddy_main(), 0);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(after.shape, 12);
+        for (const std::string& name : c.named)
+            EXPECT_NE(errors.find(name), std::string::npos) << errors;
+        if (c.named.empty()) {
+            EXPECT_EQ(errors, "");
+            EXPECT_EQ(red_in_title_bar(after.picture), 0);
+        } else {
+            EXPECT_GT(red_in_title_bar(after.picture), 0);
+        }
+    }
+    data_file::set_install_folder("");
     fs::remove_all(dir);
-    EXPECT_NE(errors.find("five.icn"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("plus.icn"), std::string::npos) << errors;
-    EXPECT_EQ(after.shape, 12);
 }

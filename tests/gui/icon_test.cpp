@@ -1,6 +1,15 @@
 // Icons: the picture file, the frame, the pressed picture, the hit box and damaged files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
+
+#include "gui/data_file.h"
 
 #include "gui_fixture.h"
 #include "picture_files.h"
@@ -179,6 +188,88 @@ TEST_F(IconTest, DamagedPictureFilesGiveAPlaceholderAndOneLineOnStandardError) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     nine.show();
     expect_picture(250, 216, 32, 32, test_pattern);
+}
+
+// Something under a picture's name that is not a regular file is a damaged picture: the
+// icon gets its placeholder at once instead of waiting on a FIFO's writer or a device.
+TEST_F(IconTest, NamesThatAreNoRegularFileAreRefusedWithoutWaiting) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(mkfifo("fifo.icn", 0600), 0);
+    fs::create_directory("folder.icn");
+    fs::create_symlink("/dev/zero", "device.icn");
+    // Should an open wait for a writer after all, writers come now and then for a while, so
+    // that the test ends either way.
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!done && std::chrono::steady_clock::now() < until) {
+            const int fd = ::open("fifo.icn", O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    for (const char* base : {"fifo", "folder", "device"}) {
+        SCOPED_TRACE(base);
+        testing::internal::CaptureStderr();
+        Icon icon;
+        icon.init(250, 216, base);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "sumbuddy: " + std::string(base) + ".icn: not a regular file\n");
+        icon.show();
+        expect_picture(250, 216, 32, 32, [](int i, int j) { return placeholder_at(i, j, 32, 32); });
+
+        testing::internal::CaptureStderr();
+        Acticon frames;
+        frames.init(250, 216, base);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "sumbuddy: " + std::string(base) + ".icn: not a regular file\n");
+        EXPECT_EQ(frames.last_frame, -1);
+    }
+    done = true;
+    writer.join();
+}
+
+// A picture not in the current folder is taken from the folder the program's data was
+// installed in; the current folder comes first.
+TEST_F(IconTest, PicturesMissingHereComeFromTheInstallFolder) {
+    namespace fs = std::filesystem;
+    const fs::path installed = fs::current_path() / "installed";
+    fs::create_directory(installed);
+    auto other = [](int i, int j) { return (i * j) % 16; };
+    gui_test::write_file((installed / "both.icn").string(),
+                         gui_test::icon_file_640(0, {gui_test::planar_block(32, 32, other)}));
+    gui_test::write_file((installed / "there.icn").string(),
+                         gui_test::icon_file_640(0, {gui_test::planar_block(32, 32, other)}));
+    gui_test::write_file(
+        "both.icn", gui_test::icon_file_640(0, {gui_test::planar_block(32, 32, test_pattern)}));
+    fs::create_directory("sub");
+    gui_test::write_file((installed / "sub" / "deep.icn").string(),
+                         gui_test::icon_file_640(0, {gui_test::planar_block(32, 32, other)}));
+    auto placeholder = [](int i, int j) { return placeholder_at(i, j, 32, 32); };
+    struct Case {
+        const char* base;
+        const char* install_folder;  // null: the program is not installed
+        gui_test::Colouring expected;
+        const char* message;
+    } cases[] = {
+        {"both", "installed", test_pattern, ""},
+        {"there", "installed", other, ""},
+        {"there", nullptr, placeholder, "sumbuddy: there.icn: file not found\n"},
+        {"nowhere", "installed", placeholder, "sumbuddy: nowhere.icn: file not found\n"},
+        // A name with a folder in it is taken as it stands.
+        {"sub/deep", "installed", placeholder, "sumbuddy: sub/deep.icn: file not found\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.base) + (c.install_folder ? " installed" : ""));
+        data_file::set_install_folder(c.install_folder ? installed.string() : "");
+        testing::internal::CaptureStderr();
+        Icon icon;
+        icon.init(250, 216, c.base);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+        icon.show();
+        expect_picture(250, 216, 32, 32, c.expected);
+    }
+    data_file::set_install_folder("");
 }
 
 TEST_F(IconTest, APictureForTheOtherDriverIsRefused) {

@@ -1,0 +1,115 @@
+#include "gui/data_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#ifndef SUMBUDDY_DATA_FROM_BIN
+#define SUMBUDDY_DATA_FROM_BIN "../share/sumbuddy"
+#endif
+
+namespace data_file {
+
+namespace {
+
+std::string folder_of_executable() {
+#if defined(__linux__)
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return {};
+    path[length] = '\0';
+    char* slash = std::strrchr(path, '/');
+    if (slash == nullptr) return {};
+    *slash = '\0';
+    return path;
+#else
+    return {};
+#endif
+}
+
+std::string installed_data_folder() {
+    const std::string bin = folder_of_executable();
+    if (bin.empty()) return {};
+    const std::string folder = bin + "/" + SUMBUDDY_DATA_FROM_BIN;
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+    return folder;
+}
+
+std::string& install_folder_slot() {
+    static std::string folder = installed_data_folder();
+    return folder;
+}
+
+// Opens one path, refusing anything but a regular file before and after the open.
+Opened open_path(const std::string& path) {
+    Opened result;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        result.fault = errno == ENOENT || errno == ENOTDIR ? Fault::not_found : Fault::unreadable;
+        result.error = errno;
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.fault = Fault::not_regular;
+        return result;
+    }
+    // Non-blocking, so that something swapped in after the look above cannot hang the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        result.fault = errno == ENOENT ? Fault::not_found : Fault::unreadable;
+        result.error = errno;
+        return result;
+    }
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        result.fault = Fault::not_regular;
+        return result;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    result.file = fdopen(fd, "rb");
+    if (result.file == nullptr) {
+        result.fault = Fault::unreadable;
+        result.error = errno;
+        ::close(fd);
+    }
+    return result;
+}
+
+}  // namespace
+
+Opened open(const char* name) {
+    Opened here = open_path(name);
+    if (here.fault != Fault::not_found || std::strchr(name, '/') != nullptr) return here;
+    const std::string& folder = install_folder();
+    if (folder.empty()) return here;
+    return open_path(folder + "/" + name);
+}
+
+std::string describe(const Opened& opened) {
+    switch (opened.fault) {
+        case Fault::none:
+            return "opened";
+        case Fault::not_found:
+            return "file not found";
+        case Fault::not_regular:
+            return "not a regular file";
+        case Fault::unreadable:
+            return std::strerror(opened.error);
+    }
+    return {};
+}
+
+const std::string& install_folder() {
+    return install_folder_slot();
+}
+
+void set_install_folder(const std::string& folder) {
+    install_folder_slot() = folder;
+}
+
+}  // namespace data_file
