@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "bgi/graphics.h"
 
@@ -60,9 +61,10 @@ bool build_name(char* name, std::size_t size, const char* base) {
     return true;
 }
 
-void make_placeholder(void* block, const Picture& picture) {
-    placeholders().insert(block);
-    auto* bytes = static_cast<uint8_t*>(block);
+namespace {
+
+// Draws the placeholder into a block of the picture's size.
+void draw_placeholder(uint8_t* bytes, const Picture& picture) {
     std::memset(bytes, 0, picture.block_bytes);
     int w = picture.width;
     int h = picture.height;
@@ -91,6 +93,22 @@ void make_placeholder(void* block, const Picture& picture) {
             }
         }
     }
+}
+
+}  // namespace
+
+void make_placeholder(void* block, const Picture& picture) {
+    placeholders().insert(block);
+    // A damaged file of many pictures asks for many placeholders of one size: drawn once.
+    static Picture drawn{};
+    static std::vector<uint8_t> bytes;
+    if (bytes.empty() || drawn.width != picture.width || drawn.height != picture.height ||
+        drawn.planar != picture.planar || drawn.block_bytes != picture.block_bytes) {
+        bytes.assign(picture.block_bytes, 0);
+        draw_placeholder(bytes.data(), picture);
+        drawn = picture;
+    }
+    std::memcpy(block, bytes.data(), picture.block_bytes);
 }
 
 int placeholders_in_use() {

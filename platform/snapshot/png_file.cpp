@@ -4,13 +4,17 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace snapshot {
 namespace {
 
-// Refuse pictures whose size alone would exhaust memory (a forged header).
+// Refuse pictures whose size alone would exhaust memory (a forged header): a side of 16384
+// pixels at most, and 16 M pixels (48 MB of RGB) in all.
 constexpr png_uint_32 kLargestSide = 16384;
+constexpr uint64_t kLargestArea = uint64_t{4096} * 4096;
 
 }  // namespace
 
@@ -63,19 +67,22 @@ bool read_png(const std::string& path, Image* image) {
         return false;
     }
     if (png.width == 0 || png.height == 0 || png.width > kLargestSide ||
-        png.height > kLargestSide) {
+        png.height > kLargestSide || uint64_t{png.width} * png.height > kLargestArea) {
         png_image_free(&png);
         return false;
     }
     png.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
-    if (png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr) == 0) {
+    // Left uncleared until the pixels arrive: a header may claim far more than the file
+    // holds, and the read then fails after touching only what it decoded.
+    const size_t size = PNG_IMAGE_SIZE(png);
+    std::unique_ptr<uint8_t[]> rgb(new uint8_t[size]);
+    if (png_image_finish_read(&png, nullptr, rgb.get(), 0, nullptr) == 0) {
         png_image_free(&png);
         return false;
     }
     image->width = static_cast<int>(png.width);
     image->height = static_cast<int>(png.height);
-    image->rgb = std::move(rgb);
+    image->rgb.assign(rgb.get(), rgb.get() + size);
     png_image_free(&png);
     return true;
 }
