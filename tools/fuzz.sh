@@ -31,6 +31,7 @@ for t in $targets; do
   fi
 done
 
+tools/install-deps.sh --fuzz
 compiler=$(command -v clang++-14 || command -v clang++ || true)
 if [ -z "$compiler" ]; then
   echo "fuzz.sh: needs clang (apt-get install clang-14 libclang-rt-14-dev)" >&2

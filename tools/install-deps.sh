@@ -2,12 +2,16 @@
 # Installs the Debian packages the project needs, when they are missing.
 #   tools/install-deps.sh          what building and running the program needs
 #   tools/install-deps.sh --tests  also what the tests need (GoogleTest, Xvfb, xdotool, ...)
+#   tools/install-deps.sh --fuzz   also what tools/fuzz.sh needs (clang with libFuzzer)
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps
-             imagemagick)
+             imagemagick desktop-file-utils)
+fi
+if [[ "${1:-}" == "--fuzz" ]]; then
+  packages+=(googletest libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev)
 fi
 
 missing=()
