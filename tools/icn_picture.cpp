@@ -158,6 +158,9 @@ bool parse_text_art(const std::string& text, std::vector<Picture>* pictures, std
                                    std::to_string(line.size()) + " characters, expected " +
                                    std::to_string(current.width));
         }
+        if (current.height == 0x7FFF)
+            return fail(error, "line " + std::to_string(line_number) +
+                                   ": a picture has at most 32767 lines");
         for (std::size_t i = 0; i < line.size(); ++i) {
             const int value = hex_value(line[i]);
             if (value < 0)

@@ -139,20 +139,20 @@ TEST(IcnTextArt, RoundTripsAndReadsBothCases) {
 }
 
 TEST(IcnTextArt, RefusesWhatIsNotAPicture) {
+    std::string too_tall;
+    for (int i = 0; i < 65537; ++i) too_tall += "0\n";  // its height wrapped to 1 once
     const struct {
-        const char* text;
+        std::string text;
         const char* names;  // what the message must mention
     } cases[] = {
-        {"", "no picture"},
-        {"\n\n", "no picture"},
-        {"00\n0G\n", "line 2, column 2"},
-        {"000\n00\n", "line 2"},
-        {"00\n00\n\n000\n000\n", "differ"},
+        {too_tall, "line 32768"}, {"", "no picture"},
+        {"\n\n", "no picture"},   {"00\n0G\n", "line 2, column 2"},
+        {"000\n00\n", "line 2"},  {"00\n00\n\n000\n000\n", "differ"},
     };
     for (const auto& c : cases) {
         std::vector<icn::Picture> pictures;
         std::string why;
-        EXPECT_FALSE(icn::parse_text_art(c.text, &pictures, &why)) << c.text;
+        EXPECT_FALSE(icn::parse_text_art(c.text, &pictures, &why)) << c.text.substr(0, 40);
         EXPECT_NE(why.find(c.names), std::string::npos) << why;
     }
 }
