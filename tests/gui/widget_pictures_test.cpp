@@ -1,15 +1,13 @@
 // Whole pictures of the buttons, check boxes, radio buttons and the OK box, compared with
-// the expected PNGs in golden/ (see golden_picture.h for accepting a deliberate change).
-#include <cstdlib>
-#include <vector>
+// the expected PNGs in golden/ (support/golden.h says how to accept a deliberate change).
+#include <string>
 
-#include "golden_picture.h"
 #include "gui_fixture.h"
 #include "picture_files.h"
+#include "support/golden.h"
 
 namespace {
 
-using gui_test::expect_golden_picture;
 using gui_test::GuiTest;
 using gui_test::ScratchDir;
 
@@ -22,6 +20,19 @@ class WidgetPictures : public GuiTest {
     }
     ScratchDir dir_;
 };
+
+// The top-left width x height pixels of the visible page against golden/<name>.png.
+void expect_golden_picture(const std::string& name, int width, int height) {
+    snapshot::Image page = golden::visible_page();
+    snapshot::Image corner;
+    corner.width = width;
+    corner.height = height;
+    for (int y = 0; y < height; ++y) {
+        auto row = page.rgb.begin() + 3 * static_cast<std::ptrdiff_t>(y) * page.width;
+        corner.rgb.insert(corner.rgb.end(), row, row + 3 * width);
+    }
+    EXPECT_TRUE(golden::matches(golden::path(name), corner));
+}
 
 // A green "play" triangle on white, in a black frame.
 int play_picture(int i, int j) {
@@ -41,7 +52,7 @@ TEST_F(WidgetPictures, RaisedAndPressedButtons) {
     cancel.press();
     play.show();
     played.press();
-    expect_golden_picture("buttons", 0, 0, 220, 40);
+    expect_golden_picture("buttons", 220, 40);
 }
 
 TEST_F(WidgetPictures, CheckedAndUncheckedBoxes) {
@@ -51,7 +62,7 @@ TEST_F(WidgetPictures, CheckedAndUncheckedBoxes) {
     sound.show();
     music.show();
     music.check();
-    expect_golden_picture("checkboxes", 0, 0, 100, 50);
+    expect_golden_picture("checkboxes", 100, 50);
 }
 
 TEST_F(WidgetPictures, CheckedAndUncheckedRadioButtons) {
@@ -61,7 +72,7 @@ TEST_F(WidgetPictures, CheckedAndUncheckedRadioButtons) {
     slow.show();
     fast.show();
     fast.check();
-    expect_golden_picture("radios", 0, 0, 100, 50);
+    expect_golden_picture("radios", 100, 50);
 }
 
 TEST_F(WidgetPictures, AShownOkBox) {
@@ -71,7 +82,7 @@ TEST_F(WidgetPictures, AShownOkBox) {
     OKbox box;
     box.init(20, 20, "Start a new turn?");
     headless::at(headless::now_us() + 100000, [] {
-        expect_golden_picture("okbox", 0, 0, 240, 100);
+        expect_golden_picture("okbox", 240, 100);
         headless::key(13, 0x1C);
     });
     EXPECT_EQ(box.show(), 1);
