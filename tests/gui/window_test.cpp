@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui_fixture.h"
+#include "pc/dos.h"
 
 namespace {
 
@@ -121,15 +122,27 @@ TEST_F(WindowTest, SaveSizeDecidesWhetherTheScreenUnderneathIsKept) {
     struct Case {
         int width, height;
         uint16_t bytes;
+        unsigned long leave_free;  // 0: all the memory there is
         bool kept;
     } cases[] = {
-        {200, 100, 10510, true},
-        {300, 200, 30558, true},
-        {400, 200, 41010, false},  // negative as a signed count: the bell, nothing kept
+        {200, 100, 10510, 0, true},
+        {300, 200, 30558, 0, true},
+        {400, 200, 41010, 0, false},  // negative as a signed count: the bell, nothing kept
+        // The heap hands out whole 16-byte paragraphs and charges one more: this block
+        // takes 10528 bytes, so 10512 free passes the test but cannot be had.
+        {200, 100, 10510, 10528, true},
+        {200, 100, 10510, 10512, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(std::to_string(c.width) + " free " + std::to_string(c.leave_free));
         gui_test::ScratchDir dir;
+        delay(500);  // the last case's bell is over
+        heap::reset_accounting();
+        void* hog = nullptr;
+        if (c.leave_free != 0) {
+            hog = farmalloc(farcoreleft() - c.leave_free - 16);
+            ASSERT_EQ(farcoreleft(), c.leave_free);
+        }
         Gwindow w;
         w.init(40, 30, c.width, c.height, 0, LIGHTGRAY, BLACK, WHITE, "Sizes");
         EXPECT_EQ(imagesize(40, 30, 40 + c.width, 30 + c.height), c.bytes);
@@ -156,7 +169,25 @@ TEST_F(WindowTest, SaveSizeDecidesWhetherTheScreenUnderneathIsKept) {
         }
         EXPECT_EQ(w.saved, nullptr);
         EXPECT_EQ(farcoreleft(), free_before);
+        if (hog != nullptr) farfree(hog);
     }
+}
+
+TEST_F(WindowTest, SaveFileRoundTripInTheTwoHundredAndFiftySixColourMode) {
+    gui_test::ScratchDir dir;
+    Screen().VGA_200_256();
+    for (int y = 0; y <= 199; ++y) {
+        for (int x = 0; x <= 319; ++x) putpixel(x, y, (x * 5 + y * 3) % 256);
+    }
+    std::vector<uint8_t> before = visible_pixels();
+    Gwindow w;
+    w.init(30, 40, 150, 90, 0, LIGHTGRAY, BLACK, WHITE, "NOTES");
+    w.show();
+    ASSERT_NE(w.saved, nullptr);
+    EXPECT_EQ(w.write_to_disk(), 1);
+    EXPECT_EQ(file_bytes("NOTES.w").size(), imagesize(30, 40, 180, 130));
+    w.hide();
+    EXPECT_EQ(visible_pixels(), before);
 }
 
 TEST_F(WindowTest, DrawsItsPartsAndCentresTheTitle) {
