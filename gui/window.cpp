@@ -205,10 +205,11 @@ void Gwindow::hide() {
         const char* why = "";
         saved = load_block(name, imagesize(x, y, x + width, y + height), width, height, &why);
         if (saved == nullptr) {
+            // The file name, not the title: it never holds a control character.
             std::fprintf(stderr,
-                         "sumbuddy: window \"%s\": nothing to put back (%s: %s); the screen "
+                         "sumbuddy: %s: %s; nothing to put back under the window, the screen "
                          "stays as it is\n",
-                         title, name, why);
+                         name, why);
         }
     }
     if (saved != nullptr) {

@@ -391,7 +391,8 @@ TEST_F(WindowTest, SaveFileThatIsNotTheWindowsBlockIsNeverDrawn) {
 TEST_F(WindowTest, HideWithNothingToPutBackLeavesTheScreenAlone) {
     gui_test::ScratchDir dir;
     Gwindow w;
-    w.init(50, 60, 200, 100, 0, LIGHTGRAY, BLACK, WHITE, "Never shown");
+    w.init(50, 60, 200, 100, 0, LIGHTGRAY, BLACK, WHITE,
+           "Never\nshown");  // still one line of complaint
     std::string complaint = stderr_of([&] { w.hide(); });
     EXPECT_EQ(visible_pixels(), background_);
     EXPECT_EQ(lines_in(complaint), 1) << complaint;
