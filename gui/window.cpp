@@ -32,8 +32,11 @@ bool can_keep(int16_t bytes) {
     return bytes > 0 && bytes < 32767 && static_cast<unsigned long>(bytes) < farcoreleft();
 }
 
+// ASCII letters and digits, whatever the locale, and the marks a DOS name may hold.
 bool allowed_in_name(unsigned char c) {
-    return std::isalnum(c) || std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
+    bool letter_or_digit =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    return letter_or_digit || (c != '\0' && std::strchr("!#$%&'()-@^_`{}~", c) != nullptr);
 }
 
 bool is_device_name(const char* base) {
