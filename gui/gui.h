@@ -1,6 +1,7 @@
 // The toolkit: graphics modes, the mouse cursor, graphic text, keyboard/timing/string
-// utilities and the widget family rooted in Point (icons, animated icons, panels, bevels),
-// plus the pull-down menus. One header for every caller.
+// utilities and the widget family rooted in Point (icons, animated icons, panels, bevels,
+// buttons, check boxes, radio buttons, the OK box), plus the pull-down menus. One header for
+// every caller.
 //
 // Coordinates, sizes and colours are 16-bit; tick counts are 32-bit BIOS ticks (about 18.2 a
 // second, back to 0 at midnight).
@@ -348,4 +349,84 @@ class Colorbutton : public Point {
 class Closebutton : public Colorbutton {
   public:
     void show();
+};
+
+// ======================================================================================
+// Buttons, check boxes, radio buttons and the OK box
+// ======================================================================================
+
+// A raised light-grey push button with a text label or a 20 x 20 picture read from
+// name.btn. A picture file that cannot be read gives a grey placeholder with a dark cross,
+// and one line on standard error.
+class Button : public Point {
+  public:
+    int16_t width;  // covers columns x .. x + width - 1 and rows y .. y + height - 1
+    int16_t height;
+    char label[40];  // at most 39 characters: a longer caption is cut
+    int16_t has_picture;
+    void* picture;
+
+    Button();
+    ~Button();
+    Button(const Button&) = delete;
+    Button& operator=(const Button&) = delete;
+    // Placed through setloc, relative to the viewport current now; leaves the text
+    // justification at centre, centre. A picture name longer than 9 characters is cut.
+    void init(int x, int y, const char* name, int picture_flag);
+    void getpic(const char* name);
+    virtual void show();
+    virtual void press();
+    // The last column and the last row are outside.
+    int hit();
+    // 0 at once with the left button up; else waits for the release: 1 if it went down inside.
+    int pressed();
+};
+
+// A sunk 11 x 11 square with its label to the right; a black cross when checked. It never
+// toggles itself: the caller tests hit and calls check or uncheck.
+class Gcheckbox : public Point {
+  public:
+    int16_t checked;
+    char* label;    // the box's own copy, from the heap
+    int16_t width;  // covers columns x .. x + width and rows y .. y + 10
+
+    Gcheckbox();
+    ~Gcheckbox();
+    Gcheckbox(const Gcheckbox&) = delete;
+    Gcheckbox& operator=(const Gcheckbox&) = delete;
+    void init(int x, int y, const char* label);
+    void show();  // redraws the cross when checked
+    void check();
+    void uncheck();
+    int is_checked();
+    int hit();
+};
+
+// The same control drawn as a ring with a dark-grey dot when checked. It has no link to
+// other radio buttons, and show never draws the dot.
+class Gradio : public Gcheckbox {
+  public:
+    void show();
+    void check();
+    void uncheck();
+};
+
+// A modal 201 x 61 box with a one-line message, "  OK  " and "CANCEL". show keeps the
+// screen under it, waits for a click or Enter / Esc, puts the screen back and answers 1 for
+// OK and 0 for CANCEL.
+class OKbox : public Point {
+  public:
+    Button ok_button;
+    Button cancel_button;
+    Panel panel;
+    char text[90];  // at most 89 characters: a longer message is cut
+    void* saved;
+    int16_t answer;  // 2 until answered
+
+    OKbox();
+    ~OKbox();
+    OKbox(const OKbox&) = delete;
+    OKbox& operator=(const OKbox&) = delete;
+    void init(int x, int y, const char* message);
+    int show();
 };
