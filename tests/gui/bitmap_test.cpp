@@ -9,6 +9,7 @@
 #include "gui_fixture.h"
 #include "pc/dos.h"
 #include "picture_files.h"
+#include "support/golden.h"
 
 namespace {
 
@@ -403,6 +404,46 @@ TEST_F(BitmapTest, SaveThatCannotWriteCreatesNothingAndKeepsThePicture) {
     empty.init(0, 0);
     empty.save("empty.bmp");
     EXPECT_FALSE(std::filesystem::exists("empty.bmp"));
+}
+
+// The picture of a house captured from the screen, then drawn with each operation over
+// diagonal stripes, and once with XOR followed by hide (the stripes come back).
+TEST_F(BitmapTest, GoldenPictureOfTheFiveOperations) {
+    setfillstyle(SOLID_FILL, LIGHTBLUE);
+    bar(0, 0, 47, 23);
+    setfillstyle(SOLID_FILL, GREEN);
+    bar(0, 24, 47, 31);
+    setfillstyle(SOLID_FILL, RED);
+    bar(10, 14, 29, 28);
+    setcolor(YELLOW);
+    setfillstyle(SOLID_FILL, YELLOW);
+    fillellipse(39, 7, 4, 4);
+    setcolor(BROWN);
+    setfillstyle(SOLID_FILL, BROWN);
+    int roof[] = {7, 14, 19, 4, 32, 14};
+    fillpoly(3, roof);
+    Bitmap house;
+    house.init(0, 0);
+    ASSERT_EQ(house.capture(0, 0, 47, 31), 1);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 52; x < 372; ++x) putpixel(x, y, ((x + y) / 4) % 2 ? CYAN : MAGENTA);
+    void (Bitmap::*shows[])() = {&Bitmap::show_COPY, &Bitmap::show_XOR, &Bitmap::show_AND,
+                                 &Bitmap::show_OR,   &Bitmap::show_NOT, &Bitmap::show_XOR};
+    for (int i = 0; i < 6; ++i) {
+        house.changexy(56 + 52 * i, 4);
+        (house.*shows[i])();
+    }
+    house.hide();
+
+    snapshot::Image page = golden::visible_page();
+    snapshot::Image corner;
+    corner.width = 372;
+    corner.height = 40;
+    for (int y = 0; y < corner.height; ++y) {
+        auto row = page.rgb.begin() + 3 * static_cast<std::ptrdiff_t>(y) * page.width;
+        corner.rgb.insert(corner.rgb.end(), row, row + 3 * corner.width);
+    }
+    EXPECT_TRUE(golden::matches(golden::path("bitmap_operations"), corner));
 }
 
 }  // namespace
