@@ -173,7 +173,11 @@ void Bitmap::load(const char* filename) {
                static_cast<unsigned long>(shape.data_bytes));
         farfree(image);
         image = nullptr;
-        make_placeholder(static_cast<int>(shape.width), static_cast<int>(shape.height));
+        if (shape.width > INT16_MAX || shape.height > INT16_MAX) {
+            make_placeholder(placeholder_side, placeholder_side);
+        } else {
+            make_placeholder(static_cast<int>(shape.width), static_cast<int>(shape.height));
+        }
         return;
     }
     // The spare bytes may be missing from the file; what was not read is zero.

@@ -334,6 +334,8 @@ TEST_F(BitmapTest, DamagedFilesGiveAPlaceholderAndOneLineOnStandardError) {
          "sumbuddy: wide.bmp: holds a 65536 x 1 picture, larger than 64 KB\n", 32, 32},
         {"short.bmp", false, header(19, 19, 100), false,
          "sumbuddy: short.bmp: is 100 bytes, a 20 x 20 picture needs 244\n", 20, 20},
+        {"long.bmp", false, header(32767, 0, 100), false,
+         "sumbuddy: long.bmp: is 100 bytes, a 32768 x 1 picture needs 16388\n", 32, 32},
         {"cut.bmp", false, one_short, false,
          "sumbuddy: cut.bmp: is 43 bytes, a 10 x 5 picture needs 44\n", 10, 5},
         {"nospare.bmp", false, without_spare, false, "", 0, 0},
