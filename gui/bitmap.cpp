@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "bgi/graphics.h"
+#include "gui/data_file.h"
 #include "gui/gui.h"
 #include "gui/icon_file.h"
 #include "heap/alloc.h"
@@ -39,10 +40,6 @@ void report(const char* filename, const char* format, ...) {
     std::vsnprintf(what, sizeof what, format, args);
     va_end(args);
     std::fprintf(stderr, "sumbuddy: %s: %s\n", filename, what);
-}
-
-const char* open_failure() {
-    return errno == ENOENT ? "file not found" : std::strerror(errno);
 }
 
 // What a block header describes in the current layout.
@@ -99,11 +96,12 @@ void Bitmap::load(const char* filename) {
         image = nullptr;
     }
     if (filename == nullptr) return;
-    std::FILE* file = std::fopen(filename, "rb");
-    if (file == nullptr) {
-        report(filename, "%s", open_failure());
+    const data_file::Opened opened = data_file::open(filename);
+    if (opened.file == nullptr) {
+        report(filename, "%s", data_file::describe(opened).c_str());
         return;
     }
+    std::FILE* file = opened.file;
 
     // A w x h placeholder in the current layout (w, h as pixels), sized as load sizes blocks.
     auto make_placeholder = [this, filename](int w, int h) {
@@ -186,11 +184,12 @@ void Bitmap::load(const char* filename) {
 
 void Bitmap::save(const char* filename) {
     if (image == nullptr || filename == nullptr) return;
-    std::FILE* file = std::fopen(filename, "wb");
-    if (file == nullptr) {
-        report(filename, "cannot be written: %s", std::strerror(errno));
+    const data_file::Opened opened = data_file::create(filename);
+    if (opened.file == nullptr) {
+        report(filename, "cannot be written: %s", data_file::describe(opened).c_str());
         return;
     }
+    std::FILE* file = opened.file;
     std::size_t written = std::fwrite(image, 1, image_size, file);
     int write_error = errno;
     bool closed = std::fclose(file) == 0;

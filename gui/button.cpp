@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "bgi/graphics.h"
+#include "gui/data_file.h"
 #include "gui/gui.h"
 #include "gui/icon_file.h"
 #include "heap/alloc.h"
@@ -85,11 +86,12 @@ bool block_is_whole(const char* file, const uint8_t* block, std::size_t got, std
 // Reads the file into `block` (`capacity` bytes); false, with one line on standard error,
 // when it cannot be opened or does not hold a whole picture.
 bool read_picture(const char* file, void* block, uint16_t capacity, bool planar) {
-    std::FILE* in = std::fopen(file, "rb");
-    if (in == nullptr) {
-        report(file, "%s", errno == ENOENT ? "file not found" : std::strerror(errno));
+    const data_file::Opened opened = data_file::open(file);
+    if (opened.file == nullptr) {
+        report(file, "%s", data_file::describe(opened).c_str());
         return false;
     }
+    std::FILE* in = opened.file;
     std::size_t got = std::fread(block, 1, capacity, in);
     std::fclose(in);
     return block_is_whole(file, static_cast<const uint8_t*>(block), got, capacity, planar);

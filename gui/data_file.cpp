@@ -80,7 +80,47 @@ Opened open_path(const std::string& path) {
     return result;
 }
 
+// The refusal when a path names something that is there but is no regular file.
+bool refuse_if_not_regular(const std::string& path, Opened* result) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return false;
+    result->fault = Fault::not_regular;
+    return true;
+}
+
 }  // namespace
+
+Opened open_here(const char* name) {
+    return open_path(name);
+}
+
+Opened create(const char* name) {
+    Opened result;
+    if (refuse_if_not_regular(name, &result)) return result;
+    const int fd =
+        ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // A FIFO that appeared since the look above, without a reader: ENXIO.
+        result.fault = errno == ENXIO ? Fault::not_regular : Fault::unreadable;
+        result.error = errno;
+        return result;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        result.fault = Fault::not_regular;
+        return result;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    result.file = fdopen(fd, "wb");
+    if (result.file == nullptr) {
+        result.fault = Fault::unreadable;
+        result.error = errno;
+        ::close(fd);
+    }
+    return result;
+}
 
 Opened open(const char* name) {
     Opened here = open_path(name);

@@ -1,9 +1,10 @@
-// Opening the files that come with the program (icon pictures and the like) for reading.
+// Opening the files the toolkit reads and writes: pictures that come with the program, and
+// the files a program saves for itself.
 //
-// A name without a folder is looked up in the current folder first, then in the folder the
-// program's data was installed in. Only regular files are opened, and the open never
-// blocks: a FIFO, a device or a folder under a picture's name is refused like a damaged
-// file instead of hanging the program.
+// Only regular files are opened, and an open never blocks: a FIFO, a device or a folder
+// under a file's name is refused like a damaged file instead of hanging the program. For
+// pictures, a name without a folder is looked up in the current folder first, then in the
+// folder the program's data was installed in.
 #pragma once
 
 #include <cstdio>
@@ -24,7 +25,12 @@ struct Opened {
     int error = 0;  // errno for Fault::unreadable
 };
 
+// A picture: here, then in the install folder.
 Opened open(const char* name);
+// A file of the program's own: only as named.
+Opened open_here(const char* name);
+// For writing, created or emptied; something there that is not a regular file is refused.
+Opened create(const char* name);
 
 // A short text for a fault, as the one line on standard error says it.
 std::string describe(const Opened& opened);

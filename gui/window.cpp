@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "bgi/graphics.h"
+#include "gui/data_file.h"
 #include "gui/gui.h"
 #include "heap/alloc.h"
 #include "pc/dos.h"
@@ -73,11 +74,22 @@ void* load_block(const char* name, uint16_t bytes, int width, int height, const 
         *why = "the window is too large for one block";
         return nullptr;
     }
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) {
-        *why = errno == ENOENT ? "no such file" : std::strerror(errno);
+    const data_file::Opened opened = data_file::open_here(name);
+    if (opened.file == nullptr) {
+        switch (opened.fault) {
+            case data_file::Fault::not_found:
+                *why = "no such file";
+                break;
+            case data_file::Fault::not_regular:
+                *why = "not a regular file";
+                break;
+            default:
+                *why = std::strerror(opened.error);
+                break;
+        }
         return nullptr;
     }
+    std::FILE* file = opened.file;
     void* block = farmalloc(bytes);
     if (block == nullptr) {
         std::fclose(file);
@@ -331,7 +343,7 @@ int Gwindow::write_to_disk() {
     if (bytes == 0 || (behind >= 0 && behind < bytes)) return 0;  // not this window's block
     char name[name_bytes];
     window_file_name(name, title);
-    std::FILE* file = std::fopen(name, "wb");
+    std::FILE* file = data_file::create(name).file;
     if (file == nullptr) return 0;
     std::size_t put = std::fwrite(saved, 1, bytes, file);
     bool closed = std::fclose(file) == 0;

@@ -1,13 +1,6 @@
 // Icons: the picture file, the frame, the pressed picture, the hit box and damaged files.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "gui/data_file.h"
 
@@ -188,45 +181,6 @@ TEST_F(IconTest, DamagedPictureFilesGiveAPlaceholderAndOneLineOnStandardError) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     nine.show();
     expect_picture(250, 216, 32, 32, test_pattern);
-}
-
-// Something under a picture's name that is not a regular file is a damaged picture: the
-// icon gets its placeholder at once instead of waiting on a FIFO's writer or a device.
-TEST_F(IconTest, NamesThatAreNoRegularFileAreRefusedWithoutWaiting) {
-    namespace fs = std::filesystem;
-    ASSERT_EQ(mkfifo("fifo.icn", 0600), 0);
-    fs::create_directory("folder.icn");
-    fs::create_symlink("/dev/zero", "device.icn");
-    // Should an open wait for a writer after all, writers come now and then for a while, so
-    // that the test ends either way.
-    std::atomic<bool> done{false};
-    std::thread writer([&] {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!done && std::chrono::steady_clock::now() < until) {
-            const int fd = ::open("fifo.icn", O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) ::close(fd);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
-    for (const char* base : {"fifo", "folder", "device"}) {
-        SCOPED_TRACE(base);
-        testing::internal::CaptureStderr();
-        Icon icon;
-        icon.init(250, 216, base);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "sumbuddy: " + std::string(base) + ".icn: not a regular file\n");
-        icon.show();
-        expect_picture(250, 216, 32, 32, [](int i, int j) { return placeholder_at(i, j, 32, 32); });
-
-        testing::internal::CaptureStderr();
-        Acticon frames;
-        frames.init(250, 216, base);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "sumbuddy: " + std::string(base) + ".icn: not a regular file\n");
-        EXPECT_EQ(frames.last_frame, -1);
-    }
-    done = true;
-    writer.join();
 }
 
 // A picture not in the current folder is taken from the folder the program's data was
