@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bgi/palette.h"
+#include "snapshot/png_file.h"
 #include "tools/icn_picture.h"
 
 namespace {
@@ -77,25 +78,18 @@ uint8_t nearest_colour(uint8_t r, uint8_t g, uint8_t b, icn::Layout layout) {
 
 bool read_png(const std::string& path, icn::Layout layout, icn::Picture* picture,
               std::string* why) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        *why = image.message;
+    // The one PNG reader of the project, which refuses sizes no picture file can hold
+    // before it allocates anything.
+    snapshot::Image image;
+    if (!snapshot::read_png(path, &image)) {
+        *why = "not a PNG picture that can be read, or far too large";
         return false;
     }
-    if (image.width == 0 || image.height == 0 || image.width > 0x7FFF || image.height > 0x7FFF) {
-        png_image_free(&image);
+    if (image.width > 0x7FFF || image.height > 0x7FFF) {
         *why = "picture size out of range";
         return false;
     }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        *why = image.message;
-        png_image_free(&image);
-        return false;
-    }
+    const std::vector<uint8_t>& rgb = image.rgb;
     icn::Picture out;
     out.width = static_cast<int16_t>(image.width);
     out.height = static_cast<int16_t>(image.height);

@@ -24,11 +24,11 @@ int main(int argc, char** argv) {
         if (fs::is_directory(argv[i], error)) {
             std::vector<fs::path> here;
             for (const auto& entry : fs::directory_iterator(argv[i]))
-                if (entry.is_regular_file()) here.push_back(entry.path());
+                if (entry.is_regular_file()) here.push_back(fs::absolute(entry.path()));
             std::sort(here.begin(), here.end());
             inputs.insert(inputs.end(), here.begin(), here.end());
         } else if (fs::is_regular_file(argv[i], error)) {
-            inputs.emplace_back(argv[i]);
+            inputs.push_back(fs::absolute(argv[i]));  // targets may change the folder
         } else {
             std::fprintf(stderr, "%s: no such file or folder\n", argv[i]);
             return 2;
