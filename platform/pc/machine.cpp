@@ -20,7 +20,7 @@
 
 namespace pc {
 
-Machine::Machine(host::Host& host) : host_(host) {
+Machine::Machine() {
     events_.reserve(64);
 }
 
@@ -28,7 +28,7 @@ Machine& machine() {
     // Never destroyed: the program's static destructors (and a handler during exit) may
     // still call in.
     static Machine* const m = [] {
-        auto* p = new Machine(host::current_host());
+        auto* p = new Machine;
         p->power_on();
         return p;
     }();
@@ -41,7 +41,7 @@ void Machine::power_on() {
         interrupts_off = false;
         cpu_mutex.unlock();
     }
-    const uint64_t now = host_.now_us();
+    const uint64_t now = host().now_us();
     last_pump_us_ = last_present_us_ = last_change_us_ = now;
     pause_start_us_ = pause_end_us_ = 0;
     pausing_ = false;
@@ -79,7 +79,7 @@ void Machine::power_on() {
 
 uint64_t Machine::now_us() {
     if (t_handler_depth > 0) return t_handler_time_us;
-    return host_.now_us();
+    return host().now_us();
 }
 
 host::Frame Machine::frame() {
@@ -100,7 +100,7 @@ bool Machine::present_if_changed(uint64_t now, bool force) {
     f.video = v;
     f.palette = bgi::palette();
     f.cursor = cursor();
-    host_.present(f);
+    host().present(f);
     shown_generation_ = v.generation;
     shown_cursor_ = cursor_version_;
     last_present_us_ = now;
@@ -132,14 +132,14 @@ static uint64_t next_retrace_us(uint64_t now) {
 
 void Machine::poll(bool retrace_wait) {
     if (t_handler_depth > 0) return;  // a timer handler does not poll
-    host_.poll();
-    uint64_t now = host_.now_us();
+    host().poll();
+    uint64_t now = host().now_us();
     run_due_interrupts(now);
     end_beep_if_due(now);
     if (now - last_pump_us_ >= kPumpIntervalUs) {
         last_pump_us_ = now;
         events_.clear();
-        host_.pump(events_);
+        host().pump(events_);
         for (const host::InputEvent& e : events_) handle_event(e);
     }
 
@@ -157,7 +157,7 @@ void Machine::poll(bool retrace_wait) {
 
     // Long sleeps only where time is real: they save a core there, and input ends them
     // early. Virtual time keeps the short step, so a program's reads stay finely spaced.
-    const bool deep = host_.real_time() && unchanged_us >= kDeepIdleAfterUs;
+    const bool deep = host().capabilities().real_time_clock && unchanged_us >= kDeepIdleAfterUs;
     uint64_t until = now + (deep ? kDeepIdleSleepUs : kIdleSleepUs);
     // A read of the retrace port sleeps at most until just before the retrace begins (so
     // that a wait for the end of a retrace sees the bit clear even after a long sleep), and
@@ -166,19 +166,19 @@ void Machine::poll(bool retrace_wait) {
         const uint64_t retrace = next_retrace_us(now);
         until = std::min(until, retrace > now ? retrace - 1 : now);
     }
-    if (!host_.real_time()) until = std::min(until, next_interrupt_us());
+    until = std::min(until, next_interrupt_us());
     until = std::min(until, beep_end_us());
-    if (until > now) host_.sleep_until_us(until);
+    if (until > now) host().sleep_until_us(until);
 }
 
 void Machine::pause(uint64_t delay_us) {
     if (t_handler_depth > 0) return;  // no pauses inside a timer handler
-    uint64_t now = host_.now_us();
+    uint64_t now = host().now_us();
     run_due_interrupts(now);
     end_beep_if_due(now);
     // Input up to now counts as polled; what was drawn is seen during the pause.
     events_.clear();
-    host_.pump(events_);
+    host().pump(events_);
     for (const host::InputEvent& e : events_) handle_event(e);
     present_if_changed(now, true);
 
@@ -188,15 +188,15 @@ void Machine::pause(uint64_t delay_us) {
     pausing_ = true;
     while (now < end) {
         uint64_t until = end;
-        if (!host_.real_time()) until = std::min(until, next_interrupt_us());
+        until = std::min(until, next_interrupt_us());
         until = std::min(until, beep_end_us());
-        if (until > now) host_.sleep_until_us(until);
-        now = std::max(now, host_.now_us());
+        if (until > now) host().sleep_until_us(until);
+        now = std::max(now, host().now_us());
         run_due_interrupts(now);
         end_beep_if_due(now);
     }
     events_.clear();
-    host_.pump(events_);
+    host().pump(events_);
     for (const host::InputEvent& e : events_) handle_event(e);
     pausing_ = false;
     last_pump_us_ = now;

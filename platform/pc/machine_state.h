@@ -48,10 +48,10 @@ struct MouseDriver {
 
 class Machine {
   public:
-    explicit Machine(host::Host& host);
+    Machine();
     ~Machine() = delete;  // lives until the process ends (handlers may run in exit())
 
-    host::Host& host() { return host_; }
+    host::Host& host() { return host::installed(); }
     void power_on();
 
     // ---- How the PC is equipped (power-on: DOS 6.22 with a mouse driver) ----
@@ -118,8 +118,6 @@ class Machine {
     std::mutex pit_mutex;
 
   private:
-    host::Host& host_;
-
     // poll step
     std::vector<host::InputEvent> events_;
     uint64_t last_pump_us_ = 0;
@@ -160,6 +158,7 @@ class Machine {
     Pit pit[3];
     uint64_t irq_index = 1;  // interrupt n of channel 0 comes at base_count + n * divisor
     bool irq_pending = false;
+    bool program_timer = false;  // a program's handler or rate has been set since power-on
     std::array<isr_t, 256> vectors{};
     std::atomic<isr_t> vector8{nullptr};
     bool interrupts_off = false;  // disable() by the program's thread

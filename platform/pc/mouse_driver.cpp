@@ -104,8 +104,8 @@ void Machine::mouse_to(int32_t x, int32_t y, bool warp) {
     }
     if (warp) {
         const int32_t width = std::max<int32_t>(1, bgi::visible_page().width);
-        host_.warp_pointer(static_cast<int32_t>(static_cast<int64_t>(x) * width / driver_width()),
-                           y);
+        host().warp_pointer(static_cast<int32_t>(static_cast<int64_t>(x) * width / driver_width()),
+                            y);
     }
 }
 

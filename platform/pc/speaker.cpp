@@ -16,7 +16,7 @@ void Machine::report_speaker(uint64_t time_us) {
     if (freq == reported_freq) return;
     reported_freq = freq;
     reported_time = std::max(reported_time, time_us);
-    host_.speaker(reported_time, freq);
+    host().speaker(reported_time, freq);
 }
 
 void Machine::speaker_power_on() {
@@ -24,7 +24,7 @@ void Machine::speaker_power_on() {
     port61 = 0;
     beeping = false;
     refresh_toggle = false;
-    reported_time = host_.now_us();
+    reported_time = host().now_us();
     report_speaker(reported_time);
 }
 

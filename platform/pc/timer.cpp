@@ -56,7 +56,7 @@ void Machine::timer_power_on() {
     vectors[8] = &Machine::bios_timer_handler;
     vectors[0x33] = &mouse_driver_entry;
     vector8.store(&Machine::bios_timer_handler);
-    const uint64_t now_count = us_to_pit(host_.now_us());
+    const uint64_t now_count = us_to_pit(host().now_us());
     std::lock_guard<std::mutex> lock(pit_mutex);
     for (Pit& p : pit) {
         p = Pit{};
@@ -64,6 +64,7 @@ void Machine::timer_power_on() {
     }
     irq_index = 1;
     irq_pending = false;
+    program_timer = false;
     ++schedule_version;
     ticks.store(0);
     midnight.store(0);
@@ -80,7 +81,11 @@ void Machine::call_timer_handler(uint64_t time_us) {
 }
 
 uint64_t Machine::next_interrupt_us() {
+    // Waits end at the next interrupt where its handler runs from the polls: always on a
+    // clock that moves only with the program, and on a real clock once a program's own
+    // handler or rate is in place (the BIOS handler alone is counted up at the next call).
     if (threaded.load()) return UINT64_MAX;
+    if (!program_timer && host().capabilities().real_time_clock) return UINT64_MAX;
     std::lock_guard<std::mutex> lock(pit_mutex);
     return pit_to_us_ceil(pit[0].base_count + irq_index * pit[0].divisor);
 }
@@ -118,7 +123,7 @@ void Machine::enable_interrupts() {
     cpu_mutex.unlock();
     if (irq_pending && !threaded.load()) {
         irq_pending = false;
-        call_timer_handler(host_.now_us());
+        call_timer_handler(host().now_us());
     }
 }
 
@@ -237,9 +242,11 @@ uint8_t Machine::pit_read(int ch) {
 // ---- The timer thread (real-time hosts only) -------------------------------------------
 
 void Machine::start_timer_thread() {
-    if (!host_.real_time() || threaded.load() || t_handler_depth > 0) return;
-    run_due_interrupts(host_.now_us());
-    steady_offset_us = static_cast<int64_t>(host_.now_us()) - static_cast<int64_t>(steady_us());
+    program_timer = true;
+    const host::Capabilities caps = host().capabilities();
+    if (!caps.real_time_clock || !caps.threads || threaded.load() || t_handler_depth > 0) return;
+    run_due_interrupts(host().now_us());
+    steady_offset_us = static_cast<int64_t>(host().now_us()) - static_cast<int64_t>(steady_us());
     timer_stop.store(false);
     threaded.store(true);
     timer_thread = std::thread([this] { timer_thread_main(); });

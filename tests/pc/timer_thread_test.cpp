@@ -1,4 +1,4 @@
-// The machine under a real-time host (defined here, in place of a host library): a
+// The machine under a real-time host of this test's own: a
 // program's timer handler runs on the machine's timer thread, held off by disable(), and
 // shares its data with the program without races. Build with -fsanitize=thread to check.
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ class RealTimeHost final : public host::Host {
         (void)freq_hz;
     }
     void console(const char*, size_t) override {}
-    bool real_time() const override { return true; }
+    host::Capabilities capabilities() const override { return {true, true}; }
 
     int changes() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -78,6 +78,7 @@ void handler() {
 }
 
 TEST(TimerThread, AProgramHandlerRunsBesideTheProgramWithoutRaces) {
+    host::install(the_host());
     pc::reset();
     old_handler = getvect(8);
     disable();
@@ -120,7 +121,3 @@ TEST(TimerThread, AProgramHandlerRunsBesideTheProgramWithoutRaces) {
 }
 
 }  // namespace
-
-host::Host& host::current_host() {
-    return the_host();
-}

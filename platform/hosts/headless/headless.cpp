@@ -58,7 +58,7 @@ class HeadlessHost final : public host::Host {
         timeline.push_back({time_us, freq_hz});
     }
     void console(const char* text, size_t length) override { console_text.append(text, length); }
-    bool real_time() const override { return false; }
+    host::Capabilities capabilities() const override { return {}; }
 
     // Time of the next step if it is a timed one whose time is known, else UINT64_MAX.
     uint64_t next_timed_step() const {
@@ -166,6 +166,7 @@ void inject(host::InputEvent::Type type, uint8_t button = 0) {
 
 void reset() {
     HeadlessHost& h = the_host();
+    host::install(h);
     h.clear();
     pc::reset();
     h.timeline.clear();
@@ -276,9 +277,3 @@ uint64_t frames_presented() {
 }
 
 }  // namespace headless
-
-// The host of every executable that links this library (the linker is told to keep this
-// symbol; see CMakeLists.txt).
-host::Host& host::current_host() {
-    return headless::the_host();
-}

@@ -82,7 +82,7 @@ class WindowHost final : public host::Host {
     void speaker(uint64_t time_us, uint32_t freq_hz) override;
     void console(const char* text, size_t length) override;
     void warp_pointer(int32_t x, int32_t y) override;
-    bool real_time() const override { return true; }
+    host::Capabilities capabilities() const override { return {true, true}; }
 
     // Hooks of sdl_host.h.
     bool read_window(WindowPicture* out);
@@ -840,8 +840,12 @@ void on_present(std::function<void(uint64_t)> observer) {
     the_host().set_present_observer(std::move(observer));
 }
 
-}  // namespace sdl_host
-
-host::Host& host::current_host() {
-    return sdl_host::the_host();
+host::Host& window_host() {
+    return the_host();
 }
+
+void install() {
+    host::install(the_host());
+}
+
+}  // namespace sdl_host

@@ -1,7 +1,7 @@
 // The window host: the emulated PC in a window with real sound, through SDL2.
 //
-// Programs never include this; they reach the host through the machine. Linking the
-// `sumbuddy_host_sdl` library makes host::current_host() this window.
+// Programs reach the host through the machine; their `main` calls sdl_host::install()
+// first.
 //
 //   window  "Sumbuddy"; the visible page with the mouse cursor, the 4:3 display area scaled
 //           by the largest whole factor that fits, black bars around it (picture_layout.h).
@@ -21,7 +21,16 @@
 
 #include "hosts/sdl/picture_layout.h"
 
+namespace host {
+class Host;
+}
+
 namespace sdl_host {
+
+// The window host, made the machine's host (host::install). Call before the program first
+// uses the machine.
+void install();
+host::Host& window_host();
 
 // The window as last drawn: its output pixels as RGB, and where the picture sits in them.
 struct WindowPicture {

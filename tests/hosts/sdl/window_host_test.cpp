@@ -84,7 +84,7 @@ class WindowHost : public testing::Test {
         host().present(blank.frame());
     }
 
-    host::Host& host() { return host::current_host(); }
+    host::Host& host() { return sdl_host::window_host(); }
 
     std::vector<InputEvent> pump() {
         std::vector<InputEvent> events;

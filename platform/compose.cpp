@@ -12,7 +12,7 @@
 namespace host {
 
 void compose(const Frame& frame, uint8_t* out) {
-    const bgi::VideoView& v = frame.video;
+    const VideoView& v = frame.video;
     if (!out || !v.pixels || v.width <= 0 || v.height <= 0) return;
     const int32_t width = v.width, height = v.height;
     std::memcpy(out, v.pixels, static_cast<size_t>(width) * static_cast<size_t>(height));
