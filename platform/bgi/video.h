@@ -1,5 +1,5 @@
-// What the graphics library shows to the machine and its hosts: the visible page, the
-// palette, and the mode. Programs draw through graphics.h; hosts only read this.
+// The VGA as the graphics library left it: the page on display, the colours and the mode
+// (for tests and tools that look at what was drawn; the machine reads the VGA itself).
 #pragma once
 
 #include <cstdint>
