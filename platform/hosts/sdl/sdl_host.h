@@ -4,10 +4,10 @@
 // first.
 //
 //   window  "Sumbuddy"; the visible page with the mouse cursor, the 4:3 display area scaled
-//           by the largest whole factor that fits, black bars around it (picture_layout.h).
+//           by the largest whole factor that fits, black bars around it
+//           (hosts/common/picture_layout.h).
 //           Created at the first present, sized to about 90% of the usable desktop.
-//   keys    Alt+Enter full screen, F12 saves the picture as a PNG in the pictures folder,
-//           Ctrl+F8 mutes and unmutes; no other key is kept from the program.
+//   keys    the hot keys of hosts/common/hot_keys.h; no other key is kept from the program.
 //   sound   48 kHz mono, the speaker timeline played 30 ms or one device buffer behind real
 //           time; the device is opened at the first tone and closed after a quiet spell.
 //           Without a sound device the program runs silently.
@@ -19,7 +19,7 @@
 #include <functional>
 #include <vector>
 
-#include "hosts/sdl/picture_layout.h"
+#include "hosts/common/picture_layout.h"
 
 namespace host {
 class Host;
@@ -36,7 +36,7 @@ host::Host& window_host();
 struct WindowPicture {
     int width = 0;
     int height = 0;
-    Rect picture;
+    host_kit::Rect picture;
     std::vector<uint8_t> rgb;  // width * height * 3 bytes, row 0 first
 };
 // False when there is no window (nothing presented yet, or no video).

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "../common/signal_analysis.h"
 #include "host.h"
 #include "hosts/sdl/sdl_host.h"
-#include "signal_analysis.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "../common/signal_analysis.h"
 #include "hosts/sdl/sdl_host.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
-#include "signal_analysis.h"
 
 namespace {
 
