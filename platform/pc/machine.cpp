@@ -173,13 +173,8 @@ void Machine::handle_event(const host::InputEvent& e) {
     using Type = host::InputEvent::Type;
     switch (e.type) {
         case Type::PointerMove: {
-            int64_t x = e.x;
-            if (!e.driver_units) {
-                const MouseDriver::Screen screen = mouse_screen();
-                x = x * MouseDriver::driver_width(screen) / std::max<int32_t>(1, screen.width);
-            }
-            mouse_.move_to(static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), e.y,
-                           mouse_screen());
+            const MouseDriver::Screen screen = mouse_screen();
+            mouse_.move_to(e.driver_units ? e.x : MouseDriver::driver_x(e.x, screen), e.y, screen);
             break;
         }
         case Type::ButtonDown:
@@ -225,12 +220,8 @@ void Machine::mouse_interrupt(REGS& r, const SREGS& s) {
     if (function == MouseDriver::Function::GraphicsCursor)
         shape = dos_.checked(s.es, r.x.dx, MouseDriver::kShapeBytes);
     const MouseDriver::Screen screen = mouse_screen();
-    if (mouse_.interrupt(r, shape, screen)) {
-        const int32_t width = std::max<int32_t>(1, screen.width);
-        host().warp_pointer(static_cast<int32_t>(static_cast<int64_t>(mouse_.x()) * width /
-                                                 MouseDriver::driver_width(screen)),
-                            mouse_.y());
-    }
+    if (mouse_.interrupt(r, shape, screen))
+        host().warp_pointer(MouseDriver::frame_x(mouse_.x(), screen), mouse_.y());
 }
 
 // ---- The speaker ----------------------------------------------------------------------

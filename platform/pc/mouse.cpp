@@ -20,12 +20,12 @@ int32_t sx(uint16_t v) {
     return static_cast<int32_t>(static_cast<int16_t>(v));
 }
 
-int32_t column_scale(const MouseDriver::Screen& s) {
-    const int32_t width = std::max<int32_t>(1, s.width);
-    return std::max<int32_t>(1, MouseDriver::driver_width(s) / width);
-}
-
 }  // namespace
+
+int32_t MouseDriver::driver_x(int64_t frame_x, const Screen& screen) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(frame_x * column_scale(screen), INT32_MIN, INT32_MAX));
+}
 
 void MouseDriver::power_on(const Screen& screen) {
     const uint32_t version = cursor_version_;
@@ -37,11 +37,10 @@ void MouseDriver::power_on(const Screen& screen) {
 host::Cursor MouseDriver::cursor(const Screen& screen) const {
     host::Cursor c;
     c.visible = screen.graphics && visibility_ >= 0 && !region_hidden_;
-    c.x = x_ / column_scale(screen);
+    c.x = frame_x(x_, screen);
     c.y = y_;
     c.hot_x = hot_x_;
     c.hot_y = hot_y_;
-    c.pixel_width = 1;
     std::memcpy(c.screen_mask, screen_mask_, sizeof c.screen_mask);
     std::memcpy(c.cursor_mask, cursor_mask_, sizeof c.cursor_mask);
     return c;

@@ -81,6 +81,14 @@ class MouseDriver {
     static int32_t driver_width(const Screen& screen) {
         return screen.width <= 320 ? screen.width * 2 : screen.width;
     }
+    // Driver x units per frame pixel (1 or 2), and x converted between the two.
+    static int32_t column_scale(const Screen& screen) {
+        return screen.width > 0 && screen.width <= 320 ? 2 : 1;
+    }
+    static int32_t driver_x(int64_t frame_x, const Screen& screen);  // clamped to int32
+    static int32_t frame_x(int32_t driver_x, const Screen& screen) {
+        return driver_x / column_scale(screen);
+    }
 
   private:
     void reset(const Screen& screen);

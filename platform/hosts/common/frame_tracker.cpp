@@ -11,7 +11,6 @@ bool same_cursor(const host::Cursor& a, const host::Cursor& b) {
     if (a.visible != b.visible) return false;
     if (!a.visible) return true;  // a hidden cursor looks the same wherever it is
     return a.x == b.x && a.y == b.y && a.hot_x == b.hot_x && a.hot_y == b.hot_y &&
-           a.pixel_width == b.pixel_width &&
            std::memcmp(a.screen_mask, b.screen_mask, sizeof a.screen_mask) == 0 &&
            std::memcmp(a.cursor_mask, b.cursor_mask, sizeof a.cursor_mask) == 0;
 }

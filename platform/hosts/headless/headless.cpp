@@ -269,23 +269,26 @@ const std::vector<SpeakerChange>& speaker_timeline() {
     return the_host().timeline;
 }
 
-std::vector<uint8_t> composited_frame(int* width, int* height) {
-    const host::Frame f = pc::current_frame();
+namespace {
+std::vector<uint8_t> composed(const host::Frame& f) {
     std::vector<uint8_t> out(static_cast<size_t>(f.video.width) *
                              static_cast<size_t>(f.video.height));
     host::compose(f, out.data());
+    return out;
+}
+}  // namespace
+
+std::vector<uint8_t> composited_frame(int* width, int* height) {
+    const host::Frame f = pc::current_frame();
     if (width) *width = f.video.width;
     if (height) *height = f.video.height;
-    return out;
+    return composed(f);
 }
 
 bool save_png(const std::string& path, bool with_cursor) {
     host::Frame f = pc::current_frame();
     if (!with_cursor) f.cursor.visible = false;
-    std::vector<uint8_t> out(static_cast<size_t>(f.video.width) *
-                             static_cast<size_t>(f.video.height));
-    host::compose(f, out.data());
-    return snapshot::write_png(path, out.data(), f.video.width, f.video.height, f.palette);
+    return snapshot::write_png(path, composed(f).data(), f.video.width, f.video.height, f.palette);
 }
 
 const std::string& console_output() {

@@ -155,14 +155,12 @@ TEST_F(WindowHost, PresentedFrameIsShownScaledAndLetterboxed) {
 
 TEST_F(WindowHost, EveryModeFillsTheSameFourByThreeArea) {
     struct Mode {
-        int width, height, pixel_width;
+        int width, height;
     };
-    for (const Mode m :
-         {Mode{640, 350, 1}, Mode{640, 200, 1}, Mode{320, 200, 2}, Mode{640, 480, 1}}) {
+    for (const Mode m : {Mode{640, 350}, Mode{640, 200}, Mode{320, 200}, Mode{640, 480}}) {
         SCOPED_TRACE(testing::Message() << m.width << " x " << m.height);
         Picture picture(m.width, m.height, m.height);
-        host::Cursor cursor = block_cursor(m.width / 2, m.height / 2);
-        cursor.pixel_width = m.pixel_width;
+        const host::Cursor cursor = block_cursor(m.width / 2, m.height / 2);
         const host::Frame frame = picture.frame(cursor);
         for (const int scale : {1, 2}) {
             sdl_host::resize_window(700 * scale, 500 * scale);
