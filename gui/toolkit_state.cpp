@@ -12,4 +12,7 @@ void reset_toolkit_state() {
     backforth_time = 0;
     backforth_frame = 0;
     backforth_forward = 1;
+    Gwindow::window_count = 0;
+    Gstring::blink_started = 0;
+    Gstring::blink_time = 0;
 }
