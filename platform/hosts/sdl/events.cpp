@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "hosts/common/hot_keys.h"
+#include "hosts/common/stop_signals.h"
 #include "hosts/sdl/keyboard_map.h"
 #include "hosts/sdl/window_host.h"
 
@@ -15,13 +16,14 @@ namespace sdl_host {
 
 namespace {
 
-// Waits up to timeout_us for the descriptor to become readable (0: just looks).
+// Waits up to timeout_us for the descriptor to become readable (0: just looks). A request
+// to end (a stop signal) ends the wait too, and counts as input.
 bool readable(int fd, uint64_t timeout_us) {
 #if defined(__unix__)
-    pollfd p{fd, POLLIN, 0};
+    pollfd p[2] = {{fd, POLLIN, 0}, {host_kit::stop_signal_fd(), POLLIN, 0}};
     const timespec t{static_cast<time_t>(timeout_us / 1000000),
                      static_cast<long>(timeout_us % 1000000 * 1000)};
-    return ppoll(&p, 1, &t, nullptr) > 0;
+    return ppoll(p, p[1].fd >= 0 ? 2 : 1, &t, nullptr) > 0 || host_kit::stop_signal() != 0;
 #else
     (void)fd, (void)timeout_us;
     return false;
@@ -56,14 +58,23 @@ bool WindowHost::wait_for_input(uint64_t time_us) {
         x_quiet_ = !input;
         return input;
     }
-    // Elsewhere SDL waits for us, in whole milliseconds ending short of the time.
-    const uint64_t now = clock_us();
-    const auto wait_ms = static_cast<int>((time_us - now - kWaitMarginUs) / 1000);
-    return SDL_WaitEventTimeout(nullptr, wait_ms) == 1;
+    // Elsewhere SDL waits for us, in whole milliseconds ending short of the time, and in
+    // steps short enough that a request to end (a stop signal) is seen soon.
+    for (;;) {
+        if (host_kit::stop_signal() != 0) return true;
+        const uint64_t now = clock_us();
+        if (now + kWaitMarginUs + 1000 > time_us) return false;
+        const uint64_t wait_us = std::min(time_us - now - kWaitMarginUs, kStopLookUs);
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(wait_us / 1000)) == 1) return true;
+    }
 }
 
 void WindowHost::pump(std::vector<host::InputEvent>& events) {
     if (shut_down_) return;
+    // SIGTERM, SIGINT or SIGHUP: the end the program makes when its window is closed.
+    if (host_kit::stop_signal() != 0) {
+        events.push_back({.type = host::InputEvent::Type::Quit, .time_us = clock_us()});
+    }
     if (video_ok_) {
         uint64_t now = clock_us();
         // SDL's pump costs several calls to the X server; when the connection has nothing

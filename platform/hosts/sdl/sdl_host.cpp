@@ -11,11 +11,14 @@
 //
 // This file: the clock and the one wait, installing, the hooks of sdl_host.h, shut-down.
 // The others are listed in window_host.h.
+#include <poll.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
+#include "hosts/common/stop_signals.h"
 #include "hosts/sdl/window_host.h"
 
 namespace sdl_host {
@@ -53,7 +56,21 @@ void WindowHost::sleep_until_us(uint64_t time_us) {
     for (;;) {
         const uint64_t now = clock_us();
         if (now >= time_us) return;
-        std::this_thread::sleep_for(std::chrono::microseconds(time_us - now));
+        // On the program's thread a request to end (a stop signal) ends the sleep, once.
+        if (on_program_thread() && !stop_seen_ && host_kit::stop_signal() != 0) {
+            stop_seen_ = true;
+            return;
+        }
+        const int fd = on_program_thread() && !stop_seen_ ? host_kit::stop_signal_fd() : -1;
+        if (fd >= 0) {
+            pollfd p{fd, POLLIN, 0};
+            const uint64_t left = time_us - now;
+            const timespec t{static_cast<time_t>(left / 1000000),
+                             static_cast<long>(left % 1000000 * 1000)};
+            ppoll(&p, 1, &t, nullptr);
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(time_us - now));
+        }
     }
 }
 
@@ -74,6 +91,9 @@ void WindowHost::shutdown() {
 }
 
 void install() {
+    // The host catches the signals that ask for an end, not SDL (which knows two of them).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    host_kit::catch_stop_signals();
     host::install(the_host());
 }
 host::Host& window_host() {

@@ -31,8 +31,9 @@ constexpr uint64_t kLatencyMarginUs = 5000;   // over one device buffer, when th
 constexpr uint64_t kQuietCloseUs = 10000000;  // the device is closed after this much silence
 constexpr uint64_t kWaitForInputUs = 1500;    // sleeps this long or more wake for input
 constexpr uint64_t kWaitMarginUs = 500;
-constexpr uint64_t kToneLookUs = 20000;  // without a sound device, sleeps end this soon
-constexpr uint64_t kFullPumpUs = 50000;  // SDL's own pump runs at least this often
+constexpr uint64_t kToneLookUs = 20000;   // without a sound device, sleeps end this soon
+constexpr uint64_t kFullPumpUs = 50000;   // SDL's own pump runs at least this often
+constexpr uint64_t kStopLookUs = 100000;  // waits without the X connection look this often
 constexpr int kMinWindowWidth = 320;
 constexpr int kMinWindowHeight = 240;
 
@@ -89,6 +90,7 @@ class WindowHost final : public host::Host {
     bool video_tried_ = false;
     bool video_ok_ = false;
     bool shut_down_ = false;
+    bool stop_seen_ = false;  // a sleep has ended early for a stop signal
 
     SDL_Window* window_ = nullptr;
     bool fullscreen_ = false;
