@@ -1,6 +1,7 @@
 // The picture in the window's surface: the composed frame scaled by nearest neighbour into
 // the display area (host_kit::picture_rect), black bars around it, and only the output
 // rectangle that shows changed frame pixels converted and sent to the display.
+#include <algorithm>
 #include <cstring>
 
 #include "hosts/sdl/window_host.h"
@@ -56,6 +57,24 @@ void WindowHost::map_picture(SDL_Surface* surface, bool* full) {
 }
 
 void WindowHost::draw(bool full) {
+    // A window larger than every display (a window manager may ask for any size) would get a
+    // surface of its size: it is turned back to the largest display's size first, and not
+    // drawn until then, so memory stays bounded whatever size is asked for.
+    int win_w = 0;
+    int win_h = 0;
+    SDL_GetWindowSize(window_, &win_w, &win_h);
+    if (win_w > largest_window_.w || win_h > largest_window_.h) {
+        if (win_w != oversize_w_ || win_h != oversize_h_) {
+            oversize_w_ = win_w;
+            oversize_h_ = win_h;
+            SDL_SetWindowSize(window_, std::min(win_w, largest_window_.w),
+                              std::min(win_h, largest_window_.h));
+            x_unsynced_ = true;
+        }
+        redraw_ = false;  // the resize that follows asks again
+        return;
+    }
+    oversize_w_ = oversize_h_ = 0;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
     if (!surface || surface->w <= 0 || surface->h <= 0) return;
     if (surface != surface_ || surface->w != surface_width_ || surface->h != surface_height_ ||

@@ -50,6 +50,23 @@ host_kit::KeyPress key_press(const SDL_Keysym& k) {
 
 }  // namespace
 
+// The size of the largest display (each side on its own), where windows can be seen.
+SDL_Rect largest_display() {
+    SDL_Rect largest{0, 0, 0, 0};
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        largest.w = std::max(largest.w, bounds.w);
+        largest.h = std::max(largest.h, bounds.h);
+    }
+    if (largest.w <= 0 || largest.h <= 0)
+        largest = {0, 0, kFallbackLargestSide, kFallbackLargestSide};
+    largest.w = std::max(largest.w, kMinWindowWidth);
+    largest.h = std::max(largest.h, kMinWindowHeight);
+    return largest;
+}
+
 bool WindowHost::ensure_video() {
     if (video_tried_) return video_ok_;
     video_tried_ = true;
@@ -65,9 +82,25 @@ bool WindowHost::ensure_video() {
     SDL_SetHint(SDL_HINT_APP_NAME, "Sumbuddy");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Sumbuddy");
 
+    // Where no window can be opened the program cannot be used or ended: it says so and
+    // ends, rather than wait invisibly for clicks that cannot come.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "Sumbuddy: no window (%s)\n", SDL_GetError());
-        return false;
+        std::fprintf(stderr, "Sumbuddy: no display found, no window can be opened (%s)\n",
+                     SDL_GetError());
+        std::exit(1);
+    }
+    // Without a display SDL falls back on a video driver that shows nothing; one that the
+    // user chose on purpose (SDL_VIDEODRIVER, for scripts) stays allowed.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if ((chosen == nullptr || *chosen == '\0') && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0)) {
+        std::fprintf(stderr,
+                     "Sumbuddy: no display found (DISPLAY or WAYLAND_DISPLAY names none); "
+                     "SDL_VIDEODRIVER=offscreen runs it without one\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::exit(1);
     }
     std::atexit(shutdown_at_exit);
 
@@ -78,13 +111,17 @@ bool WindowHost::ensure_video() {
                                host_kit::kBaseWidth * scale, host_kit::kBaseHeight * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_ || !SDL_GetWindowSurface(window_)) {
-        std::fprintf(stderr, "Sumbuddy: no window (%s)\n", SDL_GetError());
-        if (window_) SDL_DestroyWindow(window_);
-        window_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
+        std::fprintf(stderr, "Sumbuddy: no window can be opened (%s)\n", SDL_GetError());
+        std::exit(1);
     }
     SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+    // A window larger than every display only costs memory: the window manager is asked to
+    // keep it smaller, and a larger size is turned back before it is drawn (framebuffer.cpp).
+    largest_window_ = largest_display();
+    SDL_SetWindowMaximumSize(window_, largest_window_.w, largest_window_.h);
+    x11_on_display_lost([] {
+        std::fputs("Sumbuddy: the display went away (the X server ended); ending\n", stderr);
+    });
     SDL_StartTextInput();
     x_fd_ = x11_connection_fd(window_);
     video_ok_ = true;

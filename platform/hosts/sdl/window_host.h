@@ -36,6 +36,10 @@ constexpr uint64_t kFullPumpUs = 50000;   // SDL's own pump runs at least this o
 constexpr uint64_t kStopLookUs = 100000;  // waits without the X connection look this often
 constexpr int kMinWindowWidth = 320;
 constexpr int kMinWindowHeight = 240;
+constexpr int kFallbackLargestSide = 8192;  // when no display tells its size
+
+// The size of the largest display (each side on its own): no window is drawn larger.
+SDL_Rect largest_display();
 
 // The host clock: SDL's performance counter from the first call, in microseconds.
 uint64_t clock_us();
@@ -93,6 +97,9 @@ class WindowHost final : public host::Host {
     bool stop_seen_ = false;  // a sleep has ended early for a stop signal
 
     SDL_Window* window_ = nullptr;
+    SDL_Rect largest_window_{0, 0, kFallbackLargestSide, kFallbackLargestSide};
+    int oversize_w_ = 0;  // a size too large that the window was last asked to leave
+    int oversize_h_ = 0;
     bool fullscreen_ = false;
     bool redraw_ = false;
     bool pointer_hidden_ = false;

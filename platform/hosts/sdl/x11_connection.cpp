@@ -2,8 +2,48 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <unistd.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <dlfcn.h>
+#endif
 
 namespace sdl_host {
+
+namespace {
+
+void (*g_display_lost)() = nullptr;
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Xlib calls this when the connection breaks, and would end the process itself when it
+// returns, through exit handlers that use the dead connection again and may never end.
+int display_lost(Display*) {
+    if (g_display_lost != nullptr) g_display_lost();
+    _exit(1);
+}
+#endif
+
+}  // namespace
+
+bool x11_on_display_lost(void (*lost)()) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // The Xlib that SDL loaded for the window, if it did; the program is not linked to it.
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) return false;
+    using Handler = int (*)(Display*);
+    using SetHandler = Handler (*)(Handler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+    if (set != nullptr) {
+        g_display_lost = lost;
+        set(display_lost);
+    }
+    dlclose(xlib);  // SDL keeps it loaded
+    return set != nullptr;
+#else
+    (void)lost;
+    return false;
+#endif
+}
 
 int x11_connection_fd(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
