@@ -7,8 +7,8 @@
 # to SDL's disk audio driver writing to /dev/null, in real time):
 #   - the program's CPU over 10 s as % of one core: /proc/PID/stat utime + stime, and the
 #     finer run time of its threads from /proc/PID/task/*/schedstat; the thread count;
-#   - BIOS ticks a second over 10 s, from one tick edge to another, against
-#     1193182 / 2386 / 27 = 18.5201 (the handler passes every 27th interrupt on).
+#   - BIOS ticks a second over 10 s (least-squares slope of the tick edges the program saw)
+#     against 1193182 / 2386 / 27 = 18.5201 (the handler passes every 27th interrupt on).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)

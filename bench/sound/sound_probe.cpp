@@ -6,8 +6,8 @@
 //
 // On standard error:
 //   ready          the queue is installed; the program starts polling
-//   ticks R N S    BIOS ticks a second: N ticks counted from one tick edge to another, S
-//                  seconds apart on the host clock (about 10 s)
+//   ticks R N S    BIOS ticks a second R, fitted to the N tick edges seen in S seconds
+//                  (about 10 s) of the host clock
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,19 +21,6 @@ namespace {
 double steady_s() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Polls the mouse until the tick count moves on; the time it moved.
-double next_tick_edge(uint32_t* ticks) {
-    const uint32_t from = getticks();
-    for (;;) {
-        the_mouse.get_status();
-        const uint32_t now = getticks();
-        if (now != from) {
-            *ticks = now;
-            return steady_s();
-        }
-    }
 }
 
 }  // namespace
@@ -56,22 +43,35 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "ready\n");
 
+    // From 1 s on, every tick edge for 10 s: the rate is the slope of ticks over time, fitted
+    // by least squares, so the program's own lateness in seeing an edge averages out.
     const double start = steady_s();
+    double sum_t = 0, sum_n = 0, sum_tt = 0, sum_tn = 0;
+    int edges = 0;
+    uint32_t first = 0;
+    uint32_t last = 0;
     bool reported = false;
-    uint32_t t0 = 0;
-    double s0 = 0;
     while (steady_s() - start < seconds) {
         the_mouse.get_status();
-        if (!reported && steady_s() - start >= 1.0) {
-            if (s0 == 0) {
-                s0 = next_tick_edge(&t0);
-            } else if (steady_s() - s0 >= 10.0) {
-                uint32_t t1 = 0;
-                const double s1 = next_tick_edge(&t1);
-                const uint32_t n = ticks_between(t0, t1);
-                std::fprintf(stderr, "ticks %.4f %u %.4f\n", n / (s1 - s0), n, s1 - s0);
-                reported = true;
-            }
+        const uint32_t ticks = getticks();
+        const double t = steady_s() - start;
+        if (reported || t < 1.0) {
+            last = ticks;
+            continue;
+        }
+        if (ticks == last) continue;
+        if (edges == 0) first = ticks;
+        last = ticks;
+        const double n = ticks_between(first, ticks);
+        sum_t += t;
+        sum_n += n;
+        sum_tt += t * t;
+        sum_tn += t * n;
+        ++edges;
+        if (t >= 11.0) {
+            const double rate = (edges * sum_tn - sum_t * sum_n) / (edges * sum_tt - sum_t * sum_t);
+            std::fprintf(stderr, "ticks %.4f %.0f %.4f\n", rate, n, t - 1.0);
+            reported = true;
         }
     }
     return 0;

@@ -82,6 +82,11 @@ TEST(SoundQueueAudio, ATuneIsHeardAtTheQueuesTimesAndPitches) {
         std::filesystem::temp_directory_path() /
         ("sumbuddy-sound-queue-" + std::to_string(getpid()) + ".raw");
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    // The disk driver paces itself by sleeping whole milliseconds a buffer: 10 ms for the
+    // host's 512 frames (10.67 ms), which runs this "sound card" 6.7 % fast, so that after
+    // half a second of unbroken sound it asks for moments the program has not reached yet.
+    // No sound card is that far off; 11 ms keeps it a little slow, as a real one's drift is.
+    setenv("SDL_DISKAUDIODELAY", "11", 1);
 
     delay(50);
     double tune_s = 0;
@@ -153,7 +158,10 @@ TEST(SoundQueueAudio, ATuneIsHeardAtTheQueuesTimesAndPitches) {
             EXPECT_LT(loudest, 0.01) << "the rest must be silent";
             continue;
         }
-        EXPECT_NEAR(precise_frequency(x, from, to), heard_hz(kTune[i].freq_hz), 0.5);
+        // The speaker reports whole hertz to the host: up to 1 Hz below 1193182 / divisor.
+        const double f = precise_frequency(x, from, to);
+        EXPECT_GT(f, heard_hz(kTune[i].freq_hz) - 1.1);
+        EXPECT_LT(f, heard_hz(kTune[i].freq_hz) + 0.1);
     }
 }
 
