@@ -435,6 +435,123 @@ class OKbox : public Point {
 };
 
 // ======================================================================================
+// Windows
+// ======================================================================================
+
+// A movable, resizable window drawn straight onto the screen: body, close box, title bar
+// and a double black frame with a red dotted band. It covers columns x to x + width and
+// rows y to y + height. show keeps the screen under it as an image block (in memory, or
+// in the save file "<title>.w" after write_to_disk) and hide puts that back.
+class Gwindow : public Point {
+  public:
+    Closebutton closebox;  // 15 x 15 at (x + 4, y + 4)
+    int16_t width;
+    int16_t height;
+    int16_t extra;  // kept for the caller; no operation reads it
+    int16_t body_color;
+    int16_t title_color;
+    int16_t titlebar_color;
+    char title[48];  // also the base of the save file's name
+    void* saved;     // the screen under the window, or null
+
+    // Windows initialised less windows destroyed.
+    static int16_t window_count;
+    static int totalGwindows();
+
+    Gwindow();
+    ~Gwindow();
+    Gwindow(const Gwindow&) = delete;
+    Gwindow& operator=(const Gwindow&) = delete;
+    // Stores everything (a title longer than 47 characters is cut) and counts the window.
+    // Draws nothing.
+    void init(int x, int y, int width, int height, int extra, int body_color, int title_color,
+              int titlebar_color, const char* title);
+    // Keeps the area under the window, then draws it. When the area cannot be kept (too
+    // large for one block, or not enough memory) the bell sounds and it is drawn anyway.
+    void show();
+    void redraw();
+    // Puts back the kept area (read from the save file when it is not in memory). With
+    // nothing to put back the screen stays as it is and standard error says so.
+    void hide();
+    int closeboxhit();
+    int sizecornerhit();
+    int titlebarhit();
+    // Drags the window, or its bottom-right corner, as a dotted outline until the left
+    // button is released; then draws it at its new place or size.
+    void move();
+    void resize();
+    // Moves the kept area to the save file: 1 when written, else 0 with the area kept.
+    int write_to_disk();
+    // Reads the kept area back from the save file: 1 when read, else 0.
+    int read_from_disk();
+};
+
+// The save file's name for a title, into `name` (14 bytes, "<base>.w"). The base keeps the
+// characters a DOS file name allows (letters, digits and ! # $ % & ' ( ) - @ ^ _ ` { } ~),
+// every other character becomes '_', it is cut to 11 characters, an empty base becomes
+// "_", and a DOS device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, CLOCK$, in any
+// case) gets a '_' appended. The same title always gives the same name.
+void window_file_name(char* name, const char* title);
+
+// ======================================================================================
+// One-line text entry
+// ======================================================================================
+
+// A text field in a sunk frame with a blinking caret, driven by polling: input() blinks
+// the caret and handles at most one key; the get_*input loops repeat it until an ending
+// key (or the left button) and leave flags saying which. Not a Point.
+class Gstring {
+  public:
+    int16_t x;           // left edge of the text
+    int16_t y;           // vertical centre line of the text
+    int16_t insert_pos;  // x + the index the next character goes before
+    int16_t width;       // capacity x textwidth("x") + 2
+    int16_t uppercase;   // exactly 1: a-z are stored as A-Z
+    char text[82];
+    int16_t shown;
+    int16_t escape_hit;
+    int16_t return_hit;
+    int16_t tab_hit;  // no key sets it; 0 from construction
+    int16_t uparrow_hit;
+    int16_t dnarrow_hit;
+    int16_t text_color;
+    int16_t fill_color;
+    int16_t caret_x;
+    int16_t caret_on;  // 1 while the caret counts as drawn
+
+    // The caret's clock, one for every field: the caret changes every 5 ticks.
+    static uint8_t blink_started;
+    static uint32_t blink_time;
+
+    Gstring();
+    ~Gstring();
+    // An empty field for n characters (at most 81) at the current text size.
+    void init(int x, int y, int n, int upper);
+    // Empty again, colours back to black on light grey, not shown; place and size stay.
+    void reset();
+    // The text (cut to the capacity) for the next show; draws nothing.
+    void preset(const char* s);
+    char* getstring();
+    void setincolors(int text, int fill);
+    void show();
+    int isshown();
+    // 1 with the pointer inside the frame (all four borders outside).
+    int hit();
+    void input();
+    void get_input();             // until Enter or Escape
+    void get_form_input();        // until Enter, Escape, Up or Down
+    void get_form_mouse_input();  // ... or the left button
+    int returnhit();
+    int escapehit();
+    int uparrowhit();
+    int dnarrowhit();
+    int tabhit();
+    void showcurs();
+    void hidecurs();
+    void check_for_blink();
+};
+
+// ======================================================================================
 // Random numbers
 // ======================================================================================
 
