@@ -246,6 +246,27 @@ TEST_F(SoundQueue, RandomTonesBelowTheBoundWhileTheQueueIsEmpty) {
     expect_timeline(heard_since(start_us), expected);
 }
 
+// A bound of 0 draws only 0 (the tone stays); a negative one draws 0 or negative values,
+// which as 16-bit frequencies lie above hearing.
+TEST_F(SoundQueue, RandomTonesWithABoundOfZeroOrBelowAreNeverHeard) {
+    for (const int bound : {0, -1000, -32768}) {
+        SCOPED_TRACE(testing::Message() << "frequency " << bound);
+        headless::reset();
+        start_us = headless::now_us();
+        init_sound();
+        back_sound = 1;
+        frequency = static_cast<int16_t>(bound);
+        delay(200);
+        restore_sound();
+        std::vector<SpeakerChange> heard = heard_since(start_us);
+        if (!heard.empty() && heard.back().freq_hz == 0) heard.pop_back();  // restore_sound
+        if (bound == 0) {
+            EXPECT_TRUE(heard.empty());
+        }
+        for (const SpeakerChange& c : heard) EXPECT_GT(c.freq_hz, 20000u);
+    }
+}
+
 TEST_F(SoundQueue, TheBiosClockRunsFromEvery27thCallWhileInstalled) {
     init_sound();
     EXPECT_EQ(getvect(8), soundsystem);
