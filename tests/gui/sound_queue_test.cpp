@@ -313,12 +313,18 @@ TEST_F(SoundQueue, InstallingTwiceOrRestoringUninstalledKeepsTheSystemsHandler) 
     EXPECT_EQ(getticks() - t0, 182u) << "the normal rate";
     EXPECT_EQ(inportb(0x61) & 3, 0) << "the speaker off";
 
-    // And the queue installs again afterwards.
+    // And the queue installs again afterwards, also on a machine put back to power-on while
+    // it was installed.
     {
         SoundQ q;
         EXPECT_EQ(getvect(8), soundsystem);
     }
     EXPECT_EQ(getvect(8), bios_handler);
+    init_sound();
+    headless::reset();
+    init_sound();
+    EXPECT_EQ(getvect(8), soundsystem);
+    EXPECT_EQ(oldint8.load(), bios_handler);
 }
 
 // A program that ends while a tune plays (here: the window closed, as the host reports it)
