@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "gui/gui.h"
+#include "hosts/sdl/sdl_host.h"
 #include "pc/dos.h"
 
 namespace {
@@ -40,6 +41,7 @@ void report_at_exit() {
 }  // namespace
 
 int main() {
+    sdl_host::install();
     system_handler = getvect(8);
     std::atexit(report_at_exit);  // before the queue's own exit hook, so it runs after it
 

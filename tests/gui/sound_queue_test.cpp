@@ -364,7 +364,7 @@ TEST_F(SoundQueue, ClosingTheWindowWhileATunePlaysRestoresTheTimer) {
                 host::InputEvent quit{};
                 quit.type = host::InputEvent::Type::Quit;
                 quit.time_us = headless::now_us();
-                pc::inject(quit);
+                headless::send(quit);
             });
             delay(5000);
             std::fprintf(stderr, "the tune outlived the window\n");
