@@ -50,15 +50,16 @@ struct InputEvent {
     bool driver_units = false;
 };
 
-// The mouse driver's graphics cursor, composited by the host at present time. One cursor
-// column is one frame pixel in every mode (in the 320-wide mode the driver's x is doubled,
-// the cursor is not).
+// The mouse driver's graphics cursor, composited by the host at present time.
 struct Cursor {
     bool visible = false;
     int32_t x = 0;  // frame pixels of the hot spot
     int32_t y = 0;
     int32_t hot_x = 0;
     int32_t hot_y = 0;
+    // Frame pixels per cursor column. The machine gives 1 in every mode: in the 320-wide mode
+    // a cursor column is one pixel of the 320 picture (the driver's x is doubled there).
+    int32_t pixel_width = 1;
     uint16_t screen_mask[16] = {};
     uint16_t cursor_mask[16] = {};
 };
@@ -82,6 +83,11 @@ struct Capabilities {
     // timer handler beside the program). Without them the machine runs that handler from
     // the program's polls and waits, each call at its exact time.
     bool threads = false;
+    // How far behind real time the host plays the speaker: a change reported up to this
+    // late is still heard at its own time. The timer thread then wakes for a program's
+    // handler once every half of it and makes all the calls that have come due, each at its
+    // own scheduled time, instead of waking for every call. 0: a wake for every call.
+    uint64_t speaker_latency_us = 0;
 };
 
 class Host {
