@@ -22,9 +22,7 @@ class SoundQueue : public ::testing::Test {
   protected:
     void SetUp() override {
         headless::reset();
-        tickcount = 0;
-        back_sound = 0;
-        frequency = 0;
+        reset_toolkit_state();
         bios_handler = getvect(8);
         start_us = headless::now_us();  // channel 0 is loaded at this time by init_sound
     }
