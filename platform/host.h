@@ -50,16 +50,15 @@ struct InputEvent {
     bool driver_units = false;
 };
 
-// The mouse driver's graphics cursor, composited by the host at present time.
+// The mouse driver's graphics cursor, composited by the host at present time. One cursor
+// column is one frame pixel in every mode (in the 320-wide mode the driver's x is doubled,
+// the cursor is not).
 struct Cursor {
     bool visible = false;
     int32_t x = 0;  // frame pixels of the hot spot
     int32_t y = 0;
     int32_t hot_x = 0;
     int32_t hot_y = 0;
-    // Frame pixels per cursor column. The machine gives 1 in every mode: in the 320-wide mode
-    // a cursor column is one pixel of the 320 picture (the driver's x is doubled there).
-    int32_t pixel_width = 1;
     uint16_t screen_mask[16] = {};
     uint16_t cursor_mask[16] = {};
 };
