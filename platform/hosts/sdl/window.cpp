@@ -50,8 +50,14 @@ host_kit::KeyPress key_press(const SDL_Keysym& k) {
 
 }  // namespace
 
-// The size of the largest display (each side on its own), where windows can be seen.
+// The size of the largest display (each side on its own), where windows can be seen. A video
+// driver that shows nothing has no real display: its windows get the fallback limit.
 SDL_Rect largest_display() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+        std::strcmp(driver, "dummy") == 0) {
+        return {0, 0, kFallbackLargestSide, kFallbackLargestSide};
+    }
     SDL_Rect largest{0, 0, 0, 0};
     const int count = SDL_GetNumVideoDisplays();
     for (int i = 0; i < count; ++i) {

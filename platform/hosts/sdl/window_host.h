@@ -36,7 +36,7 @@ constexpr uint64_t kFullPumpUs = 50000;   // SDL's own pump runs at least this o
 constexpr uint64_t kStopLookUs = 100000;  // waits without the X connection look this often
 constexpr int kMinWindowWidth = 320;
 constexpr int kMinWindowHeight = 240;
-constexpr int kFallbackLargestSide = 8192;  // when no display tells its size
+constexpr int kFallbackLargestSide = 4096;  // where no real display tells its size
 
 // The size of the largest display (each side on its own): no window is drawn larger.
 SDL_Rect largest_display();
