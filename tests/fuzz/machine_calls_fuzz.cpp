@@ -208,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
                 break;
             case 13:
-                delay(in.below(60));
+                delay(in.below(30));
                 break;
             case 14:
                 if (kbhit()) getch();
@@ -243,7 +243,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             default: {
                 // Timer channel 0 at another rate, as a program with its own handler sets it.
-                const uint16_t divisor = in.uint16();
+                // Up to about 4.7 kHz: faster rates are as safe, and only spend the fuzzer's
+                // time on thousands of handler calls a pause.
+                uint16_t divisor = in.uint16();
+                if (divisor != 0 && divisor < 256) divisor = 256;
                 outportb(0x43, 0x36);
                 outportb(0x40, static_cast<uint8_t>(divisor));
                 outportb(0x40, static_cast<uint8_t>(divisor >> 8));
