@@ -5,8 +5,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-Screen screen;
-
 namespace {
 
 constexpr int kStatusTop = 466;

@@ -100,6 +100,7 @@ class TourTest : public ::testing::Test {
   protected:
     void SetUp() override {
         headless::reset();
+        reset_toolkit_state();
         char here[PATH_MAX];
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
         previous_dir = here;
