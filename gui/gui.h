@@ -586,6 +586,9 @@ extern std::time_t (*randomize_clock)(std::time_t*);
 //     (above hearing, silent like the 40000 Hz rest: it never wraps into an audible tone).
 //   - duration: a 16-bit count of calls; its low 16 bits are kept, so 0 is one call and a
 //     negative duration d lasts 65536 + d + 1 calls (-1: 65536 calls, about 131 s).
+//   - frequency (random tones): a random tone is taken as 16 bits, as the queue's are; with
+//     frequency 0 every draw is 0 (the tone stays), with a negative one the draws are 0 or
+//     negative, that is 0 or above 65000 Hz (above hearing).
 //   - init_sound() while installed and restore_sound() while not installed do nothing, so
 //     the system's own handler and timer rate are never lost.
 
@@ -643,6 +646,6 @@ class SoundQ {
 
 // Puts every process-wide object of the toolkit back to its state at load: `the_mouse`,
 // `screen`, `graphics_initialized`, the animation counters of Acticon, the count of open
-// windows and the caret's blink clock. A process starts so; tests call this before each
-// run of a program in the same process.
+// windows, the caret's blink clock and the sound queue's variables. A process starts so;
+// tests call this before each run of a program in the same process.
 void reset_toolkit_state();

@@ -29,8 +29,11 @@ std::atomic<isr_t> oldint8{nullptr};
 namespace {
 
 // Whether soundsystem is in vector 8: guards against saving our own handler as the
-// previous one, and against putting back a vector that was never saved.
-bool installed = false;
+// previous one, and against putting back a vector that was never saved. Asked of the
+// vector itself, so that a machine put back to power-on also counts as not installed.
+bool installed() {
+    return getvect(8) == soundsystem;
+}
 
 // Channel 0 (port 0x43 control word 0x34: low then high byte, mode 2 rate generator,
 // binary), loaded through port 0x40.
@@ -55,7 +58,7 @@ uint16_t clamp_freq(int freq) {
 }  // namespace
 
 void init_sound() {
-    if (installed) return;
+    if (installed()) return;
     backduration = 5;
     randomize();
     topindex = 0;
@@ -67,7 +70,6 @@ void init_sound() {
     disable();
     set_timer_divisor(sound_timer_divisor);
     setvect(8, soundsystem);
-    installed = true;
     enable();
     // Registered after the machine has started whatever runs the handler, so that at exit
     // the queue is taken out before the machine stops it.
@@ -79,12 +81,11 @@ void init_sound() {
 }
 
 void restore_sound() {
-    if (!installed) return;
+    if (!installed()) return;
     nosound();
     disable();
     set_timer_divisor(0);  // 65536: the normal 18.2 ticks a second
     setvect(8, oldint8.load());
-    installed = false;
     enable();
 }
 

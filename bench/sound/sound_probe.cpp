@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "gui/gui.h"
+#include "hosts/sdl/sdl_host.h"
 #include "pc/dos.h"
 
 namespace {
@@ -26,6 +27,7 @@ double steady_s() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    sdl_host::install();
     const bool playing = argc > 1 && std::strcmp(argv[1], "playing") == 0;
     const double seconds = argc > 2 ? std::atof(argv[2]) : 15.0;
 

@@ -87,6 +87,7 @@ TEST(SoundQueueAudio, ATuneIsHeardAtTheQueuesTimesAndPitches) {
     // half a second of unbroken sound it asks for moments the program has not reached yet.
     // No sound card is that far off; 11 ms keeps it a little slow, as a real one's drift is.
     setenv("SDL_DISKAUDIODELAY", "11", 1);
+    sdl_host::install();
 
     delay(50);
     double tune_s = 0;

@@ -22,9 +22,7 @@ class SoundQueue : public ::testing::Test {
   protected:
     void SetUp() override {
         headless::reset();
-        tickcount = 0;
-        back_sound = 0;
-        frequency = 0;
+        reset_toolkit_state();
         bios_handler = getvect(8);
         start_us = headless::now_us();  // channel 0 is loaded at this time by init_sound
     }
@@ -246,6 +244,27 @@ TEST_F(SoundQueue, RandomTonesBelowTheBoundWhileTheQueueIsEmpty) {
     expect_timeline(heard_since(start_us), expected);
 }
 
+// A bound of 0 draws only 0 (the tone stays); a negative one draws 0 or negative values,
+// which as 16-bit frequencies lie above hearing.
+TEST_F(SoundQueue, RandomTonesWithABoundOfZeroOrBelowAreNeverHeard) {
+    for (const int bound : {0, -1000, -32768}) {
+        SCOPED_TRACE(testing::Message() << "frequency " << bound);
+        headless::reset();
+        start_us = headless::now_us();
+        init_sound();
+        back_sound = 1;
+        frequency = static_cast<int16_t>(bound);
+        delay(200);
+        restore_sound();
+        std::vector<SpeakerChange> heard = heard_since(start_us);
+        if (!heard.empty() && heard.back().freq_hz == 0) heard.pop_back();  // restore_sound
+        if (bound == 0) {
+            EXPECT_TRUE(heard.empty());
+        }
+        for (const SpeakerChange& c : heard) EXPECT_GT(c.freq_hz, 20000u);
+    }
+}
+
 TEST_F(SoundQueue, TheBiosClockRunsFromEvery27thCallWhileInstalled) {
     init_sound();
     EXPECT_EQ(getvect(8), soundsystem);
@@ -292,12 +311,18 @@ TEST_F(SoundQueue, InstallingTwiceOrRestoringUninstalledKeepsTheSystemsHandler) 
     EXPECT_EQ(getticks() - t0, 182u) << "the normal rate";
     EXPECT_EQ(inportb(0x61) & 3, 0) << "the speaker off";
 
-    // And the queue installs again afterwards.
+    // And the queue installs again afterwards, also on a machine put back to power-on while
+    // it was installed.
     {
         SoundQ q;
         EXPECT_EQ(getvect(8), soundsystem);
     }
     EXPECT_EQ(getvect(8), bios_handler);
+    init_sound();
+    headless::reset();
+    init_sound();
+    EXPECT_EQ(getvect(8), soundsystem);
+    EXPECT_EQ(oldint8.load(), bios_handler);
 }
 
 // A program that ends while a tune plays (here: the window closed, as the host reports it)
@@ -337,7 +362,7 @@ TEST_F(SoundQueue, ClosingTheWindowWhileATunePlaysRestoresTheTimer) {
                 host::InputEvent quit{};
                 quit.type = host::InputEvent::Type::Quit;
                 quit.time_us = headless::now_us();
-                pc::inject(quit);
+                headless::send(quit);
             });
             delay(5000);
             std::fprintf(stderr, "the tune outlived the window\n");
