@@ -35,7 +35,13 @@ cpu_over() {
 cd "$work"
 "$tour" 2>"$work/stderr" &
 pid=$!
-window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
+  [[ -n "$window" ]] && break
+  sleep 0.1
+done
+[[ -n "$window" ]] || { echo "no tour window" >&2; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove "$((X + 600))" "$((Y + 440))"
 sleep 2
