@@ -55,6 +55,7 @@ cpu_over() {
   awk -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" -v r="$((r1 - r0))" -v w="$((w1 - w0))" \
     'BEGIN { printf "%.2f %.3f %.1f", 100 * c / hz / (w / 1e6), 100 * r / 1e3 / w, w / 1e6 }'
 }
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # burst_args CX CY: xdotool arguments for 1000 moves in a circle of radius 60 around
 # (CX, CY), 10 ms apart, one a line (made before the measurement starts).
 burst_args() {
