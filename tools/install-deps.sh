@@ -4,7 +4,7 @@
 #   tools/install-deps.sh --tests  also what the tests need (GoogleTest, Xvfb, xdotool, ...)
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
+packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps
              imagemagick)
