@@ -129,7 +129,8 @@ bool WindowHost::ensure_video() {
         std::fputs("Sumbuddy: the display went away (the X server ended); ending\n", stderr);
     });
     SDL_StartTextInput();
-    x_fd_ = x11_connection_fd(window_);
+    x_ = x11_connection(window_);
+    x_fd_ = x_.fd;
     video_ok_ = true;
     redraw_ = true;
     return true;
