@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when they are missing.
 #   tools/install-deps.sh          what building and running the program needs
-#   tools/install-deps.sh --tests  also what the tests need (GoogleTest, Xvfb, xdotool, ...)
+#   tools/install-deps.sh --tests  also what the tests need (GoogleTest, Xvfb, xdotool, Clang
+#                                  with its sanitizer runtimes and clang-format, ...)
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps
-             imagemagick)
+             imagemagick clang libclang-rt-dev clang-format)
 fi
 
 missing=()
