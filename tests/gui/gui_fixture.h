@@ -27,6 +27,9 @@ inline void reset_toolkit() {
     backforth_time = 0;
     backforth_frame = 0;
     backforth_forward = 1;
+    Gwindow::window_count = 0;
+    Gstring::blink_started = 0;
+    Gstring::blink_time = 0;
 }
 
 class GuiTest : public ::testing::Test {
