@@ -57,14 +57,13 @@ void put_pixel_at(State& s, int x, int y, int color) {
     if (s.active_page == s.visual_page) ++s.generation;
 }
 
+// In 32-bit unsigned arithmetic: x plus a 16-bit offset wraps to 2^31 or more whenever the true
+// sum is negative or huge, so one comparison a side is exact.
 unsigned get_pixel_at(const State& s, int x, int y) {
-    const int64_t ax = int64_t{s.view.left} + x;
-    const int64_t ay = int64_t{s.view.top} + y;
-    // One unsigned comparison a side catches both negative and too large.
-    if (static_cast<uint64_t>(ax) >= static_cast<uint64_t>(s.width) ||
-        static_cast<uint64_t>(ay) >= static_cast<uint64_t>(s.height))
-        return 0;
-    return s.draw[ay * s.width + ax];
+    const uint32_t ax = static_cast<uint32_t>(x) + static_cast<uint32_t>(s.view.left);
+    const uint32_t ay = static_cast<uint32_t>(y) + static_cast<uint32_t>(s.view.top);
+    if (ax >= static_cast<uint32_t>(s.width) || ay >= static_cast<uint32_t>(s.height)) return 0;
+    return s.draw[size_t{ay} * static_cast<uint32_t>(s.width) + ax];
 }
 
 [[gnu::noinline, gnu::cold]] void putpixel_slow(int x, int y, int color) {
