@@ -260,6 +260,39 @@ TEST_F(TextFieldTest, ShowDrawsASunkFrameAroundTheTextInItsColours) {
     EXPECT_GT(ink, 10);
 }
 
+TEST_F(TextFieldTest, CaretIsDrawnOnTheWholeScreenAndLeavesTheCallersViewportAndColour) {
+    Gstring f;
+    f.init(fx, fy, 10, 0);
+    f.setincolors(RED, YELLOW);
+    f.preset("abc");
+    f.show();  // caret column 123
+    // The caller works in a viewport of its own, which holds the caret's place relative to it.
+    setviewport(200, 150, 500, 400, 1);
+    const int column = f.caret_x;
+    struct Step {
+        const char* name;
+        void (Gstring::*draw)();
+        int caret_colour;
+    } steps[] = {{"show", &Gstring::showcurs, RED}, {"hide", &Gstring::hidecurs, YELLOW}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        (f.*s.draw)();
+        for (int y = fy - 6; y <= fy + 6; ++y) {
+            EXPECT_EQ(visible_pixel(column, y), s.caret_colour) << y;
+            EXPECT_EQ(visible_pixel(200 + column, 150 + y), BLUE) << y;
+        }
+        viewporttype vp{};
+        getviewsettings(&vp);
+        EXPECT_EQ(vp.left, 200);
+        EXPECT_EQ(vp.top, 150);
+        EXPECT_EQ(vp.right, 500);
+        EXPECT_EQ(vp.bottom, 400);
+        EXPECT_EQ(vp.clip, 1);
+        // Text drawn next comes out in the text colour, also after an erase.
+        EXPECT_EQ(getcolor(), RED);
+    }
+}
+
 TEST_F(TextFieldTest, HitIsInsideTheFrameWithEveryBorderOutside) {
     Gstring f;
     f.init(fx, fy, 10, 0);
