@@ -30,7 +30,7 @@ class Screen {
     static int alwayszero();
 };
 
-// The one Screen object; defined by the program that uses the toolkit.
+// The one Screen object.
 extern Screen screen;
 
 // Polls the VGA input status register (port 0x3DA) until vertical retrace (bit 3) is on.
@@ -547,3 +547,13 @@ class Gstring {
     void hidecurs();
     void check_for_blink();
 };
+
+// ======================================================================================
+// The toolkit's process-wide state
+// ======================================================================================
+
+// Puts every process-wide object of the toolkit back to its state at load: `the_mouse`,
+// `screen`, `graphics_initialized`, the animation counters of Acticon, the count of open
+// windows and the caret's blink clock. A process starts so; tests call this before each
+// run of a program in the same process.
+void reset_toolkit_state();

@@ -12,9 +12,6 @@
 #include "gui/gui.h"
 #include "hosts/headless/headless.h"
 
-// The toolkit's one Screen object, which the program using it defines.
-Screen screen;
-
 namespace {
 
 // A small scene: sky, sun, a house with a roof, grass.

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "bgi/palette.h"
+#include "pc/vga.h"
 #include "tools/icn_picture.h"
 
 namespace {
@@ -53,8 +53,8 @@ int complain(const std::string& path, const std::string& what) {
 }
 
 // The display's colour of colour number n.
-const bgi::Rgb& colour_of(uint8_t n) {
-    return bgi::default_palette()[n];
+const host::Rgb& colour_of(uint8_t n) {
+    return pc::Vga::default_palette()[n];
 }
 
 // The colour number whose display colour is nearest: the 16 colours in the 16-colour layout,
@@ -64,7 +64,7 @@ uint8_t nearest_colour(uint8_t r, uint8_t g, uint8_t b, icn::Layout layout) {
     int best = 0;
     long best_distance = -1;
     for (int n = 0; n < count; ++n) {
-        const bgi::Rgb& c = colour_of(static_cast<uint8_t>(n));
+        const host::Rgb& c = colour_of(static_cast<uint8_t>(n));
         const long dr = c.r - r, dg = c.g - g, db = c.b - b;
         const long distance = dr * dr + dg * dg + db * db;
         if (best_distance < 0 || distance < best_distance) {
@@ -119,7 +119,7 @@ bool write_png(const std::string& path, int width, int height, const std::vector
 std::vector<uint8_t> to_rgb(const std::vector<uint8_t>& colours) {
     std::vector<uint8_t> rgb(colours.size() * 3);
     for (std::size_t i = 0; i < colours.size(); ++i) {
-        const bgi::Rgb& c = colour_of(colours[i]);
+        const host::Rgb& c = colour_of(colours[i]);
         rgb[3 * i] = c.r;
         rgb[3 * i + 1] = c.g;
         rgb[3 * i + 2] = c.b;

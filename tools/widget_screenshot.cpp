@@ -18,8 +18,6 @@
 #include "hosts/headless/headless.h"
 #include "snapshot/png_file.h"
 
-Screen screen;
-
 namespace {
 
 constexpr int shot_width = 480;

@@ -31,7 +31,7 @@ void disturb(unsigned what) {
 void fresh_machine() {
     headless::reset();
     heap::reset_accounting();
-    gui_test::reset_toolkit();
+    reset_toolkit_state();
     Screen().VGA_480_16();
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) putpixel(x, y, (x / 4 + y / 3) % 16);

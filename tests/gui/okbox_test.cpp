@@ -35,7 +35,7 @@ class OkboxTest : public GuiTest {
     static void fresh_machine() {
         headless::reset();
         heap::reset_accounting();
-        gui_test::reset_toolkit();
+        reset_toolkit_state();
         Screen().VGA_480_16();
         background();
         headless::move(10, 10);

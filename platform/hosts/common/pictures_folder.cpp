@@ -1,4 +1,4 @@
-#include "hosts/sdl/pictures_folder.h"
+#include "hosts/common/pictures_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-namespace sdl_host {
+#include "snapshot/png_file.h"
+
+namespace host_kit {
 
 namespace {
 
@@ -96,4 +98,15 @@ std::string new_snapshot_path(const std::string& folder, std::time_t now) {
     return path;
 }
 
-}  // namespace sdl_host
+bool save_snapshot(const uint8_t* pixels, int width, int height, const host::Rgb* palette,
+                   std::time_t now) {
+    const std::string path = new_snapshot_path(pictures_folder(), now);
+    const bool ok = snapshot::write_png(path, pixels, width, height, palette);
+    std::fprintf(
+        stderr,
+        ok ? "Sumbuddy: picture saved as %s\n" : "Sumbuddy: could not save the picture as %s\n",
+        path.c_str());
+    return ok;
+}
+
+}  // namespace host_kit

@@ -12,14 +12,13 @@
 namespace host {
 
 void compose(const Frame& frame, uint8_t* out) {
-    const bgi::VideoView& v = frame.video;
+    const VideoView& v = frame.video;
     if (!out || !v.pixels || v.width <= 0 || v.height <= 0) return;
     const int32_t width = v.width, height = v.height;
     std::memcpy(out, v.pixels, static_cast<size_t>(width) * static_cast<size_t>(height));
     const Cursor& c = frame.cursor;
     if (!c.visible) return;
-    const int32_t pw = c.pixel_width > 0 ? c.pixel_width : 1;
-    const int32_t left = c.x - c.hot_x * pw;
+    const int32_t left = c.x - c.hot_x;
     const int32_t top = c.y - c.hot_y;
     for (int32_t row = 0; row < 16; ++row) {
         const int32_t y = top + row;
@@ -29,13 +28,11 @@ void compose(const Frame& frame, uint8_t* out) {
             const uint16_t bit = static_cast<uint16_t>(0x8000u >> col);
             const bool keep = (c.screen_mask[row] & bit) != 0;
             const bool flip = (c.cursor_mask[row] & bit) != 0;
-            for (int32_t k = 0; k < pw; ++k) {
-                const int32_t x = left + col * pw + k;
-                if (x < 0 || x >= width) continue;
-                uint8_t p = keep ? line[x] : 0;
-                if (flip) p ^= 0x0F;
-                line[x] = p;
-            }
+            const int32_t x = left + col;
+            if (x < 0 || x >= width) continue;
+            uint8_t p = keep ? line[x] : 0;
+            if (flip) p ^= 0x0F;
+            line[x] = p;
         }
     }
 }

@@ -1,12 +1,14 @@
 // Where the window's picture snapshots (F12) are saved: the user's pictures folder, named by
-// the moment they were taken.
+// the moment they were taken; and the saving itself.
 #pragma once
 
 #include <ctime>
 #include <string>
 #include <string_view>
 
-namespace sdl_host {
+#include "host.h"
+
+namespace host_kit {
 
 // The pictures folder named in the text of a user-dirs.dirs file (XDG_PICTURES_DIR="..."),
 // with $HOME expanded; empty when the file names none.
@@ -24,4 +26,9 @@ std::string snapshot_file_name(const std::tm& local_time);
 // snapshot within the same second gets -2, -3, ...).
 std::string new_snapshot_path(const std::string& folder, std::time_t now);
 
-}  // namespace sdl_host
+// Saves a picture of colour numbers (the video memory, no cursor) as a PNG at a new path in
+// the pictures folder and says where on standard error, or that it could not.
+bool save_snapshot(const uint8_t* pixels, int width, int height, const host::Rgb* palette,
+                   std::time_t now);
+
+}  // namespace host_kit

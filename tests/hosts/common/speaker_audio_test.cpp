@@ -1,6 +1,6 @@
 // The speaker timeline as samples: driven here by a simulated sound device whose callbacks
 // come in blocks of any size and whose clock may run apart from the host's.
-#include "hosts/sdl/speaker_audio.h"
+#include "hosts/common/speaker_audio.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 
 namespace {
 
-using sdl_host::SpeakerAudio;
-using sdl_host::SquareWave;
+using host_kit::SpeakerAudio;
+using host_kit::SquareWave;
 
 using namespace signal_analysis;
 

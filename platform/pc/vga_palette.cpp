@@ -1,9 +1,13 @@
-#include "bgi/palette.h"
-
+// The colours the VGA's DAC holds at a mode set: the 16 EGA colours, then the 256-colour
+// mode's grey ramp and hue rings.
 #include <cstdint>
 
-namespace bgi {
+#include "pc/vga.h"
+
+namespace pc {
 namespace {
+
+using host::Rgb;
 
 // The DAC holds 6 bits a primary; spread them over 8.
 constexpr uint8_t widen(int v) {
@@ -57,9 +61,9 @@ struct Table {
 
 }  // namespace
 
-const Rgb* default_palette() {
+const Rgb* Vga::default_palette() {
     static const Table table;
     return table.colors;
 }
 
-}  // namespace bgi
+}  // namespace pc

@@ -1,5 +1,5 @@
 // Where F12 puts its pictures and what it calls them.
-#include "hosts/sdl/pictures_folder.h"
+#include "hosts/common/pictures_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using sdl_host::pictures_dir_from_user_dirs;
+using host_kit::pictures_dir_from_user_dirs;
 
 TEST(PicturesFolder, ReadsTheUserDirsFile) {
     struct Case {
@@ -48,15 +48,15 @@ TEST(PicturesFolder, ChoosesAnExistingFolderInOrder) {
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_PICTURES_DIR");
 
-    EXPECT_EQ(sdl_host::pictures_folder(), home);  // nothing configured: the home folder
+    EXPECT_EQ(host_kit::pictures_folder(), home);  // nothing configured: the home folder
     fs::create_directories(root / "home/Pictures");
-    EXPECT_EQ(sdl_host::pictures_folder(), home + "/Pictures");
+    EXPECT_EQ(host_kit::pictures_folder(), home + "/Pictures");
     std::ofstream(root / "home/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
-    EXPECT_EQ(sdl_host::pictures_folder(), home + "/Bilder");
+    EXPECT_EQ(host_kit::pictures_folder(), home + "/Bilder");
     std::ofstream(root / "home/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Gone\"\n";
-    EXPECT_EQ(sdl_host::pictures_folder(), home + "/Pictures");  // only existing folders
+    EXPECT_EQ(host_kit::pictures_folder(), home + "/Pictures");  // only existing folders
     setenv("XDG_PICTURES_DIR", (root / "elsewhere").c_str(), 1);
-    EXPECT_EQ(sdl_host::pictures_folder(), (root / "elsewhere").string());
+    EXPECT_EQ(host_kit::pictures_folder(), (root / "elsewhere").string());
     unsetenv("XDG_PICTURES_DIR");
     fs::remove_all(root);
 }
@@ -69,17 +69,17 @@ TEST(PicturesFolder, NamesCarryTheTimeAndNeverOverwrite) {
     t.tm_hour = 7;
     t.tm_min = 8;
     t.tm_sec = 9;
-    EXPECT_EQ(sdl_host::snapshot_file_name(t), "sumbuddy-20240105-070809.png");
+    EXPECT_EQ(host_kit::snapshot_file_name(t), "sumbuddy-20240105-070809.png");
 
     namespace fs = std::filesystem;
     const fs::path dir =
         fs::temp_directory_path() / ("sumbuddy-names-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::time_t now = std::time(nullptr);
-    const std::string first = sdl_host::new_snapshot_path(dir.string(), now);
+    const std::string first = host_kit::new_snapshot_path(dir.string(), now);
     EXPECT_EQ(fs::path(first).parent_path(), dir);
     std::ofstream(first) << "x";
-    const std::string second = sdl_host::new_snapshot_path(dir.string(), now);
+    const std::string second = host_kit::new_snapshot_path(dir.string(), now);
     EXPECT_EQ(second, first.substr(0, first.size() - 4) + "-2.png");
     fs::remove_all(dir);
 }

@@ -1,10 +1,10 @@
-#include "hosts/sdl/speaker_audio.h"
+#include "hosts/common/speaker_audio.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace sdl_host {
+namespace host_kit {
 
 namespace {
 
@@ -143,4 +143,4 @@ void SpeakerAudio::fill(float* out, int frames, uint64_t now_us) {
     next_us_ += frames * step_us_;
 }
 
-}  // namespace sdl_host
+}  // namespace host_kit

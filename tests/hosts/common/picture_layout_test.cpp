@@ -1,14 +1,14 @@
 // Where the picture sits in the window and which frame pixel a window position is on.
-#include "hosts/sdl/picture_layout.h"
+#include "hosts/common/picture_layout.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using sdl_host::frame_pixel;
-using sdl_host::output_position;
-using sdl_host::picture_rect;
-using sdl_host::Rect;
+using host_kit::frame_pixel;
+using host_kit::output_position;
+using host_kit::picture_rect;
+using host_kit::Rect;
 
 TEST(PictureLayout, LargestWholeScaleCentredWithBars) {
     struct Case {

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <mutex>
 
-namespace sdl_host {
+namespace host_kit {
 
 // One tone generator: the square wave of the speaker, band-limited at the sample rate,
 // followed by a DC blocker. Not thread-safe; the audio callback owns it.
@@ -88,4 +88,4 @@ class SpeakerAudio {
     double next_us_ = 0.0;  // timeline time of the next sample
 };
 
-}  // namespace sdl_host
+}  // namespace host_kit

@@ -1,9 +1,9 @@
-#include "hosts/sdl/picture_layout.h"
+#include "hosts/common/picture_layout.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace sdl_host {
+namespace host_kit {
 
 int whole_scale(int width, int height) {
     if (width <= 0 || height <= 0) return 0;
@@ -45,4 +45,4 @@ void output_position(const Rect& picture, int frame_width, int frame_height, int
     *out_y = picture.y + (y + 0.5) * picture.h / frame_height;
 }
 
-}  // namespace sdl_host
+}  // namespace host_kit

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-namespace sdl_host {
+namespace host_kit {
 
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -41,4 +41,4 @@ Point frame_pixel(const Rect& picture, int frame_width, int frame_height, double
 void output_position(const Rect& picture, int frame_width, int frame_height, int32_t x, int32_t y,
                      double* out_x, double* out_y);
 
-}  // namespace sdl_host
+}  // namespace host_kit
