@@ -54,7 +54,7 @@ void put_pixel_at(State& s, int x, int y, int color) {
     const Rect& c = s.clip;
     if (ax < c.left || ax > c.right || ay < c.top || ay > c.bottom) return;
     s.draw[ay * s.width + ax] = static_cast<uint8_t>(color & (s.colors - 1));
-    if (s.active_page == s.visual_page) ++s.generation;
+    if (s.active_page == s.vga->shown_page()) s.vga->changed();
 }
 
 // In 32-bit unsigned arithmetic: x plus a 16-bit offset wraps to 2^31 or more whenever the true
