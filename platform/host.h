@@ -82,6 +82,11 @@ struct Capabilities {
     // timer handler beside the program). Without them the machine runs that handler from
     // the program's polls and waits, each call at its exact time.
     bool threads = false;
+    // How far behind real time the host plays the speaker: a change reported up to this
+    // late is still heard at its own time. The timer thread then wakes for a program's
+    // handler once every half of it and makes all the calls that have come due, each at its
+    // own scheduled time, instead of waking for every call. 0: a wake for every call.
+    uint64_t speaker_latency_us = 0;
 };
 
 class Host {

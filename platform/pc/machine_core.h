@@ -135,6 +135,8 @@ class Machine {
     std::atomic<bool> threaded_{false};
     int64_t steady_offset_us_ = 0;   // host clock minus the steady clock, microseconds
     uint64_t schedule_version_ = 0;  // bumped when channel 0 is reprogrammed
+    // The timer thread makes up at most this much of calls it was held up from making.
+    static constexpr uint64_t kMaxBacklogUs = 500000;
 };
 
 Machine& machine();

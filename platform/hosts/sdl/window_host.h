@@ -41,7 +41,7 @@ uint64_t clock_us();
 
 class WindowHost final : public host::Host {
   public:
-    host::Capabilities capabilities() const override { return {true, true}; }
+    host::Capabilities capabilities() const override { return {true, true, kMinLatencyUs}; }
     uint64_t now_us() override { return clock_us(); }
     void sleep_until_us(uint64_t time_us) override;
     void pump(std::vector<host::InputEvent>& events) override;
