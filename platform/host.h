@@ -72,6 +72,8 @@ struct Frame {
 // Video memory with the cursor drawn over it (screen mask AND, then cursor mask XOR, on
 // colour numbers); `out` holds width * height bytes.
 void compose(const Frame& frame, uint8_t* out);
+// The cursor drawn over a picture of width * height colour numbers (clipped to it).
+void draw_cursor(const Cursor& cursor, uint8_t* pixels, int32_t width, int32_t height);
 
 // What a host offers the machine.
 struct Capabilities {

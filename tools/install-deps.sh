@@ -5,7 +5,7 @@
 #                                  with its sanitizer runtimes and clang-format, ...)
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
+packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps
              imagemagick clang libclang-rt-dev clang-format)

@@ -52,8 +52,6 @@ class Machine {
     void handle_event(const host::InputEvent& event);
     host::Frame frame();
     uint64_t presented() const { return frames_presented_; }
-    // The pointer moved by a host or a test, in driver coordinates.
-    void move_pointer(int32_t driver_x, int32_t driver_y);
     DosKernel& dos() { return dos_; }
 
     // ---- The entry points of dos.h (dos_calls.cpp, timer.cpp) ----
@@ -79,6 +77,9 @@ class Machine {
   private:
     // ---- poll step ----
     bool present_if_changed(uint64_t now, bool force);
+    bool unshown() const {
+        return vga_.generation() != shown_generation_ || mouse_.cursor_version() != shown_cursor_;
+    }
     MouseDriver::Screen mouse_screen() const;
     MouseDriver::Pause pause_window() const { return {pause_start_us_, pause_end_us_, pausing_}; }
     void mouse_interrupt(REGS& r, const SREGS& s);
@@ -118,6 +119,7 @@ class Machine {
     uint32_t seen_generation_ = 0;  // what the last poll saw
     uint32_t seen_cursor_ = 0;
     bool activity_pending_ = false;
+    bool program_changed_ = false;  // the program changed the picture since the last present
     bool presented_once_ = false;
     uint64_t frames_presented_ = 0;
     uint64_t pause_start_us_ = 0;
