@@ -36,8 +36,8 @@ using namespace bgi::detail;
 namespace {
 
 // The two per-pixel calls are made once a pixel by the programs that use them, so a call into
-// state() (another file, behind a guard) and the shared helpers' repeated look-ups would cost
-// more than the pixel itself. They keep the state's address here once graphics mode is on and
+// state() (in another file) and the shared helpers' repeated look-ups would cost more than the
+// pixel itself. They keep the state's address here once graphics mode is on and
 // do their own clipping; anything unusual (not looked up yet, not in graphics mode) takes the
 // slow path, which looks again.
 std::atomic<State*> known_state{nullptr};
@@ -54,7 +54,8 @@ void put_pixel_at(State& s, int x, int y, int color) {
     const Rect& c = s.clip;
     if (ax < c.left || ax > c.right || ay < c.top || ay > c.bottom) return;
     s.draw[ay * s.width + ax] = static_cast<uint8_t>(color & (s.colors - 1));
-    if (s.active_page == s.vga->shown_page()) s.vga->changed();
+    pc::Vga& vga = pc::vga();
+    if (s.active_page == vga.shown_page()) vga.changed();
 }
 
 // In 32-bit unsigned arithmetic: x plus a 16-bit offset wraps to 2^31 or more whenever the true
