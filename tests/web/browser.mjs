@@ -15,8 +15,9 @@ export function findChromium() {
   throw new Error("chromium is not installed (Debian package chromium; tools/install-deps.sh --tests)");
 }
 
-// A fresh browser with a fresh profile; close() removes the profile.
-export async function launch() {
+// A fresh browser with a fresh profile (`options` for its context, such as hasTouch);
+// close() removes the profile.
+export async function launch(options = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), "sumbuddy-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
@@ -31,6 +32,7 @@ export async function launch() {
       "--disable-sync",
     ],
     viewport: { width: 1280, height: 1024 },
+    ...options,
   });
   return {
     context,

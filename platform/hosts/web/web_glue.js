@@ -8,7 +8,7 @@ var SumbuddyPage = (function () {
   var wake = null; // ends the current sleep early, when input arrives
 
   // What tests and the figures script read.
-  page.stats = { presents: 0, firstPresent: 0, lastPresent: 0, asyncifyPeak: 0, sleeps: 0 };
+  page.stats = { presents: 0, firstPresent: 0, lastPresent: 0, sleeps: 0, asyncifyPeak: 0, asyncifySize: 0 };
 
   // A turn for the browser without a timer's minimum delay.
   var hops = [];
@@ -27,6 +27,7 @@ var SumbuddyPage = (function () {
     if (!data) return;
     var used = HEAP32[data >> 2] - (data + 12);
     if (used > page.stats.asyncifyPeak) page.stats.asyncifyPeak = used;
+    page.stats.asyncifySize = HEAP32[(data + 4) >> 2] - (data + 12);
   }
 
   // The program's thread sleeps for `ms` (0: just gives the browser a turn), or less when
