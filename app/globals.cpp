@@ -2,7 +2,6 @@
 // constructed in this order before main and destroyed in the reverse order after it.
 #include "app/sumbuddy.h"
 
-Screen screen;
 char filemenuarray[80][10];
 char optionmenuarray[80][10];
 Gmenu filemenu;

@@ -1,6 +1,8 @@
-// Sumbuddy: an arithmetic flash-card drill for young children.
+// Sumbuddy: an arithmetic flash-card drill for young children, in its window.
 #include "app/sumbuddy.h"
+#include "hosts/sdl/sdl_host.h"
 
 int main() {
+    sdl_host::install();
     return sumbuddy_main();
 }

@@ -1,6 +1,7 @@
 // The toolkit: graphics modes, the mouse cursor, graphic text, keyboard/timing/string
-// utilities and the widget family rooted in Point (icons, animated icons, panels, bevels),
-// plus the pull-down menus. One header for every caller.
+// utilities and the widget family rooted in Point (icons, animated icons, panels, bevels,
+// buttons, check boxes, radio buttons, the OK box), plus the pull-down menus. One header for
+// every caller.
 //
 // Coordinates, sizes and colours are 16-bit; tick counts are 32-bit BIOS ticks (about 18.2 a
 // second, back to 0 at midnight).
@@ -29,7 +30,7 @@ class Screen {
     static int alwayszero();
 };
 
-// The one Screen object; defined by the program that uses the toolkit.
+// The one Screen object.
 extern Screen screen;
 
 // Polls the VGA input status register (port 0x3DA) until vertical retrace (bit 3) is on.
@@ -215,6 +216,59 @@ class Bevel : public Point {
 };
 
 // ======================================================================================
+// Bitmap: a free-standing picture of any size
+// ======================================================================================
+
+// A picture captured from the screen or loaded from a bitmap file (one image block, named in
+// full), drawn at (x, y) with any raster operation, hit-tested, with its own click counting.
+// A bitmap file that is short or damaged loads as a placeholder (grey with a dark cross) and
+// one line on standard error; a file that cannot be opened leaves no picture.
+class Bitmap : public Point {
+  public:
+    int16_t x_extent;     // width - 1 after capture; the first header word after load
+    int16_t y_extent;     // height - 1 after capture; the second header word after load
+    uint16_t image_size;  // bytes of `image`
+    void* image;          // the image block, owned; null when there is no picture
+    int16_t shown;        // 1 after a show operation, 0 after hide and init
+    int16_t clicks;       // presses counted for click detection
+    uint32_t last_click;  // tick count of the last counted press or reset of the count
+
+    Bitmap();
+    ~Bitmap();
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+    void init(int x, int y);
+    void load(const char* filename);
+    // Writes the block; a file that cannot be opened is not created (one line on standard
+    // error) and the picture stays in memory either way.
+    void save(const char* filename);
+    // 1 on success; 0 when the block would pass 64 KB or no memory could be had.
+    int capture(int left, int top, int right, int bottom);
+    void show_XOR();
+    void show_COPY();
+    void show_AND();
+    void show_NOT();
+    void show_OR();
+    // Draws the picture again with XOR: undoes show_XOR exactly.
+    void hide();
+    void moveto(int x, int y);
+    void changexy(int x, int y);
+    int is_shown();
+    int xsize();
+    int ysize();
+    int bitmapx();
+    int bitmapy();
+    // Pointer strictly inside: the outermost columns and rows do not count.
+    int hit();
+    // 1 while the pointer is over the picture; counts a press there (waiting for release).
+    // Presses no more than 9 ticks apart add up.
+    int clicked();
+    int LBSCLK();
+    // 1 once two presses have added up; the count starts again.
+    int LBDCLK();
+};
+
+// ======================================================================================
 // Pull-down menus
 // ======================================================================================
 
@@ -265,3 +319,241 @@ class Gmenubutton {
     void press();
     int hit();
 };
+
+// ======================================================================================
+// Colour swatches and the close box
+// ======================================================================================
+
+// A flat rectangle of one colour in a one-pixel frame. The fill covers columns x to
+// x + width - 1 and rows y to y + height - 1; the frame lies one pixel outside it.
+class Colorbutton : public Point {
+  public:
+    int16_t fill_color;
+    int16_t width;
+    int16_t height;
+
+    Colorbutton();
+    // x and y are stored as given (not through setloc). Draws nothing.
+    void init(int x, int y, int width, int height, int fill_color);
+    // Frame in `frame_color`, then the solid fill. Leaves the mouse cursor alone.
+    void show(int frame_color);
+    int getcolor();
+    // 1 with the pointer on the fill, both ends included.
+    int hit();
+    // 0 at once with the left button up; otherwise waits for the release and says whether
+    // the button went down on the fill.
+    int clicked();
+};
+
+// The close box of a window: a black frame around a dotted fill, drawn at the retrace.
+class Closebutton : public Colorbutton {
+  public:
+    void show();
+};
+
+// ======================================================================================
+// Buttons, check boxes, radio buttons and the OK box
+// ======================================================================================
+
+// A raised light-grey push button with a text label or a 20 x 20 picture read from
+// name.btn. A picture file that cannot be read gives a grey placeholder with a dark cross,
+// and one line on standard error.
+class Button : public Point {
+  public:
+    int16_t width;  // covers columns x .. x + width - 1 and rows y .. y + height - 1
+    int16_t height;
+    char label[40];  // at most 39 characters: a longer caption is cut
+    int16_t has_picture;
+    void* picture;
+
+    Button();
+    ~Button();
+    Button(const Button&) = delete;
+    Button& operator=(const Button&) = delete;
+    // Placed through setloc, relative to the viewport current now; leaves the text
+    // justification at centre, centre. A picture name longer than 9 characters is cut.
+    void init(int x, int y, const char* name, int picture_flag);
+    void getpic(const char* name);
+    virtual void show();
+    virtual void press();
+    // The last column and the last row are outside.
+    int hit();
+    // 0 at once with the left button up; else waits for the release: 1 if it went down inside.
+    int pressed();
+};
+
+// A sunk 11 x 11 square with its label to the right; a black cross when checked. It never
+// toggles itself: the caller tests hit and calls check or uncheck.
+class Gcheckbox : public Point {
+  public:
+    int16_t checked;
+    char* label;    // the box's own copy, from the heap
+    int16_t width;  // covers columns x .. x + width and rows y .. y + 10
+
+    Gcheckbox();
+    ~Gcheckbox();
+    Gcheckbox(const Gcheckbox&) = delete;
+    Gcheckbox& operator=(const Gcheckbox&) = delete;
+    void init(int x, int y, const char* label);
+    void show();  // redraws the cross when checked
+    void check();
+    void uncheck();
+    int is_checked();
+    int hit();
+};
+
+// The same control drawn as a ring with a dark-grey dot when checked. It has no link to
+// other radio buttons, and show never draws the dot.
+class Gradio : public Gcheckbox {
+  public:
+    void show();
+    void check();
+    void uncheck();
+};
+
+// A modal 201 x 61 box with a one-line message, "  OK  " and "CANCEL". show keeps the
+// screen under it, waits for a click or Enter / Esc, puts the screen back and answers 1 for
+// OK and 0 for CANCEL.
+class OKbox : public Point {
+  public:
+    Button ok_button;
+    Button cancel_button;
+    Panel panel;
+    char text[90];  // at most 89 characters: a longer message is cut
+    void* saved;
+    int16_t answer;  // 2 until answered
+
+    OKbox();
+    ~OKbox();
+    OKbox(const OKbox&) = delete;
+    OKbox& operator=(const OKbox&) = delete;
+    void init(int x, int y, const char* message);
+    int show();
+};
+
+// ======================================================================================
+// Windows
+// ======================================================================================
+
+// A movable, resizable window drawn straight onto the screen: body, close box, title bar
+// and a double black frame with a red dotted band. It covers columns x to x + width and
+// rows y to y + height. show keeps the screen under it as an image block (in memory, or
+// in the save file "<title>.w" after write_to_disk) and hide puts that back.
+class Gwindow : public Point {
+  public:
+    Closebutton closebox;  // 15 x 15 at (x + 4, y + 4)
+    int16_t width;
+    int16_t height;
+    int16_t extra;  // kept for the caller; no operation reads it
+    int16_t body_color;
+    int16_t title_color;
+    int16_t titlebar_color;
+    char title[48];  // also the base of the save file's name
+    void* saved;     // the screen under the window, or null
+
+    // Windows initialised less windows destroyed.
+    static int16_t window_count;
+    static int totalGwindows();
+
+    Gwindow();
+    ~Gwindow();
+    Gwindow(const Gwindow&) = delete;
+    Gwindow& operator=(const Gwindow&) = delete;
+    // Stores everything (a title longer than 47 characters is cut) and counts the window.
+    // Draws nothing.
+    void init(int x, int y, int width, int height, int extra, int body_color, int title_color,
+              int titlebar_color, const char* title);
+    // Keeps the area under the window, then draws it. When the area cannot be kept (too
+    // large for one block, or not enough memory) the bell sounds and it is drawn anyway.
+    void show();
+    void redraw();
+    // Puts back the kept area (read from the save file when it is not in memory). With
+    // nothing to put back the screen stays as it is and standard error says so.
+    void hide();
+    int closeboxhit();
+    int sizecornerhit();
+    int titlebarhit();
+    // Drags the window, or its bottom-right corner, as a dotted outline until the left
+    // button is released; then draws it at its new place or size.
+    void move();
+    void resize();
+    // Moves the kept area to the save file: 1 when written, else 0 with the area kept.
+    int write_to_disk();
+    // Reads the kept area back from the save file: 1 when read, else 0.
+    int read_from_disk();
+};
+
+// The save file's name for a title, into `name` (14 bytes, "<base>.w"). The base keeps the
+// characters a DOS file name allows (letters, digits and ! # $ % & ' ( ) - @ ^ _ ` { } ~),
+// every other character becomes '_', it is cut to 11 characters, an empty base becomes
+// "_", and a DOS device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, CLOCK$, in any
+// case) gets a '_' appended. The same title always gives the same name.
+void window_file_name(char* name, const char* title);
+
+// ======================================================================================
+// One-line text entry
+// ======================================================================================
+
+// A text field in a sunk frame with a blinking caret, driven by polling: input() blinks
+// the caret and handles at most one key; the get_*input loops repeat it until an ending
+// key (or the left button) and leave flags saying which. Not a Point.
+class Gstring {
+  public:
+    int16_t x;           // left edge of the text
+    int16_t y;           // vertical centre line of the text
+    int16_t insert_pos;  // x + the index the next character goes before
+    int16_t width;       // capacity x textwidth("x") + 2
+    int16_t uppercase;   // exactly 1: a-z are stored as A-Z
+    char text[82];
+    int16_t shown;
+    int16_t escape_hit;
+    int16_t return_hit;
+    int16_t tab_hit;  // no key sets it; 0 from construction
+    int16_t uparrow_hit;
+    int16_t dnarrow_hit;
+    int16_t text_color;
+    int16_t fill_color;
+    int16_t caret_x;
+    int16_t caret_on;  // 1 while the caret counts as drawn
+
+    // The caret's clock, one for every field: the caret changes every 5 ticks.
+    static uint8_t blink_started;
+    static uint32_t blink_time;
+
+    Gstring();
+    ~Gstring();
+    // An empty field for n characters (at most 81) at the current text size.
+    void init(int x, int y, int n, int upper);
+    // Empty again, colours back to black on light grey, not shown; place and size stay.
+    void reset();
+    // The text (cut to the capacity) for the next show; draws nothing.
+    void preset(const char* s);
+    char* getstring();
+    void setincolors(int text, int fill);
+    void show();
+    int isshown();
+    // 1 with the pointer inside the frame (all four borders outside).
+    int hit();
+    void input();
+    void get_input();             // until Enter or Escape
+    void get_form_input();        // until Enter, Escape, Up or Down
+    void get_form_mouse_input();  // ... or the left button
+    int returnhit();
+    int escapehit();
+    int uparrowhit();
+    int dnarrowhit();
+    int tabhit();
+    void showcurs();
+    void hidecurs();
+    void check_for_blink();
+};
+
+// ======================================================================================
+// The toolkit's process-wide state
+// ======================================================================================
+
+// Puts every process-wide object of the toolkit back to its state at load: `the_mouse`,
+// `screen`, `graphics_initialized`, the animation counters of Acticon, the count of open
+// windows and the caret's blink clock. A process starts so; tests call this before each
+// run of a program in the same process.
+void reset_toolkit_state();

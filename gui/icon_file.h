@@ -1,5 +1,6 @@
 // Reading the pictures of an icon picture file (base name + ".icn") and the placeholder
-// shown in place of a picture that cannot be read. Shared by Icon and Acticon.
+// shown in place of a picture that cannot be read. Shared by Icon and Acticon; Button
+// borrows the placeholder.
 #pragma once
 
 #include <cstdint>

@@ -109,7 +109,7 @@ void Mcursor::set_ver_bounds(int min, int max) {
 void Mcursor::changeto(int n) {
     if (n == current_shape) return;
     if (n < 1 || n > 16) return;  // no such shape: the cursor stays as it is
-    const uint16_t* shape = cursor_shapes[n - 1];
+    const uint16_t(&shape)[34] = cursor_shapes[n - 1];
     REGS r{};
     SREGS s{};
     r.x.ax = 9;  // function 9: graphics cursor, hot spot in BX, CX, masks at ES:DX

@@ -4,6 +4,7 @@
 #include "gui/gui.h"
 #include "pc/dos.h"
 
+Screen screen;
 int16_t graphics_initialized;
 
 namespace {

@@ -1,18 +1,31 @@
 // The one seam between the emulated PC and the outside world.
 //
-// The machine (platform/pc) keeps all PC state and calls its host for time, input,
-// display and sound. A host is chosen when the program is linked: the window host
-// (hosts/sdl) for the real program, the headless host (hosts/headless) for tests and
-// tools. Each host library defines current_host().
+// The machine (platform/pc) keeps all PC state and calls the installed host for time,
+// input, display and sound. A program installs its host at start-up: `main` installs the
+// window host (hosts/sdl), the headless host (hosts/headless) installs itself at its
+// reset(), and until anything is installed a host that does nothing answers, so a program
+// without a host still runs (and draws nothing). A host library links the machine, never
+// the other way round. This header depends on nothing but the standard library.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "bgi/video.h"
-
 namespace host {
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+// Video memory as the display shows it.
+struct VideoView {
+    const uint8_t* pixels;  // width * height bytes, one colour number a pixel, row 0 first
+    int16_t width;
+    int16_t height;
+    int16_t colors;       // 16 or 256
+    uint32_t generation;  // changes whenever the visible picture may have changed
+};
 
 struct InputEvent {
     enum class Type : uint8_t {
@@ -25,32 +38,34 @@ struct InputEvent {
         Quit,        // the user closed the window: end the program as Exit does
     };
     Type type;
-    uint64_t time_us;  // on the host clock (now_us)
+    uint64_t time_us;  // on the host clock (now_us), never later than the pump that hands it over
     int32_t x = 0;
     int32_t y = 0;
     uint8_t button = 0;
     uint8_t code = 0;
     uint8_t scan = 0;
     uint8_t shift_flags = 0;
+    // PointerMove only: x is in the mouse driver's units (twice the frame x in the 320-wide
+    // mode) rather than frame pixels. For scripted input that names driver positions.
+    bool driver_units = false;
 };
 
-// The mouse driver's graphics cursor, composited by the host at present time.
+// The mouse driver's graphics cursor, composited by the host at present time. One cursor
+// column is one frame pixel in every mode (in the 320-wide mode the driver's x is doubled,
+// the cursor is not).
 struct Cursor {
     bool visible = false;
     int32_t x = 0;  // frame pixels of the hot spot
     int32_t y = 0;
     int32_t hot_x = 0;
     int32_t hot_y = 0;
-    // Frame pixels per cursor column. The machine gives 1 in every mode: in the 320-wide mode
-    // a cursor column is one pixel of the 320 picture (the driver's x is doubled there).
-    int32_t pixel_width = 1;
     uint16_t screen_mask[16] = {};
     uint16_t cursor_mask[16] = {};
 };
 
 struct Frame {
-    bgi::VideoView video;
-    const bgi::Rgb* palette = nullptr;
+    VideoView video;
+    const Rgb* palette = nullptr;  // 256 entries
     Cursor cursor;
 };
 
@@ -58,33 +73,57 @@ struct Frame {
 // colour numbers); `out` holds width * height bytes.
 void compose(const Frame& frame, uint8_t* out);
 
+// What a host offers the machine.
+struct Capabilities {
+    // The clock runs by itself (real time). When false it moves only as the program polls
+    // and sleeps, and every wait returns at once with the clock set to its end.
+    bool real_time_clock = false;
+    // The machine may start threads of its own (the timer thread that runs a program's
+    // timer handler beside the program). Without them the machine runs that handler from
+    // the program's polls and waits, each call at its exact time.
+    bool threads = false;
+};
+
 class Host {
   public:
     virtual ~Host() = default;
+
+    virtual Capabilities capabilities() const = 0;
+
     // Monotonic time in microseconds.
     virtual uint64_t now_us() = 0;
+    // The one place where a host waits: every wait of the machine on the program's thread
+    // comes here (a host that must yield to its surroundings, as in a browser, yields here).
+    // It may return early, when input arrives.
     virtual void sleep_until_us(uint64_t time_us) = 0;
     // Called by the machine at every poll of the program (mouse status, kbhit, the retrace
     // port, the tick count), before it reads the clock. A host whose time moves only as the
     // program polls moves its clock on here. Default: nothing.
     virtual void poll() {}
-    // Appends the input that arrived since the last pump.
+    // Appends the input that arrived since the last pump, in time order, each event with its
+    // time on the host clock.
     virtual void pump(std::vector<InputEvent>& events) = 0;
     virtual void present(const Frame& frame) = 0;
     // The speaker changed at time_us: a tone of freq_hz, or off when freq_hz is 0. Calls come
-    // in time order. In a real-time host this may be called from the machine's timer thread
-    // (a program's timer handler sounding a note); calls never overlap one another, but they
+    // in time order. With threads, this may be called from the machine's timer thread (a
+    // program's timer handler sounding a note); calls never overlap one another, but they
     // may overlap the other methods, which the program's thread calls.
     virtual void speaker(uint64_t time_us, uint32_t freq_hz) = 0;
     // Text the program wrote to the console.
     virtual void console(const char* text, size_t length) = 0;
     // The program moved the pointer (mouse function 4); frame pixels.
     virtual void warp_pointer(int32_t x, int32_t y) { (void)x, (void)y; }
-    // True when time runs by itself (a timer thread may call interrupt handlers);
-    // false when time only moves as the program polls (handlers then run at polls).
-    virtual bool real_time() const = 0;
 };
 
-Host& current_host();
+// Makes `h` the host the machine talks to from now on (it must outlive every later call of
+// the machine). Install before the program first uses the machine, or reset the machine
+// (pc::reset) after installing, so that its clock bases come from the new host.
+void install(Host& h);
+// The installed host; the do-nothing host until install() is called.
+Host& installed();
+
+// The do-nothing host: its clock moves 50 us at every poll and jumps at every sleep, input
+// never comes, pictures and sounds go nowhere, console text goes to standard output.
+Host& null_host();
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "tools/icn_picture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -39,9 +40,77 @@ int hex_value(char c) {
 }  // namespace
 
 uint16_t block_bytes(int width, int height) {
+    return block_bytes(width, height, Layout::kPlanar);
+}
+
+uint16_t block_bytes(int width, int height, Layout layout) {
+    const uint32_t bits = layout == Layout::kPlanar ? 4u : 8u;
     const uint32_t bytes =
-        6u + 4u * static_cast<uint32_t>(row_bytes(width)) * static_cast<uint32_t>(height);
+        6u + bits * static_cast<uint32_t>(row_bytes(width)) * static_cast<uint32_t>(height);
     return bytes > 0xFFFF ? 0 : static_cast<uint16_t>(bytes);
+}
+
+std::vector<uint8_t> encode_block(const Picture& picture, Layout layout) {
+    if (layout == Layout::kPlanar) return encode_block(picture);
+    std::vector<uint8_t> out(block_bytes(picture.width, picture.height, layout), 0);
+    if (out.empty()) return out;
+    put_word(out, 0, static_cast<uint16_t>(picture.width));
+    put_word(out, 2, static_cast<uint16_t>(picture.height));
+    std::copy(picture.pixels.begin(), picture.pixels.end(), out.begin() + kHeaderBytes);
+    return out;
+}
+
+bool decode_block(const uint8_t* data, std::size_t size, Layout layout, Picture* picture,
+                  std::size_t* used, std::string* error) {
+    if (layout == Layout::kPlanar) return decode_block(data, size, picture, used, error);
+    if (size < kHeaderBytes) return fail(error, "block header cut short");
+    const int width = get_word(data);
+    const int height = get_word(data + 2);
+    if (width == 0 || height == 0) return fail(error, "empty block");
+    if (width > 0x7FFF || height > 0x7FFF) return fail(error, "block size out of range");
+    const uint16_t bytes = block_bytes(width, height, layout);
+    if (bytes == 0) return fail(error, "block larger than 64 KB");
+    const std::size_t data_bytes = kHeaderBytes + static_cast<std::size_t>(width) * height;
+    if (size < data_bytes) return fail(error, "block cut short");
+    Picture out;
+    out.width = static_cast<int16_t>(width);
+    out.height = static_cast<int16_t>(height);
+    out.pixels.assign(data + kHeaderBytes, data + data_bytes);
+    *picture = std::move(out);
+    *used = size < bytes ? size : bytes;
+    return true;
+}
+
+bool decode_button(const std::vector<uint8_t>& bytes, Layout layout, Picture* picture,
+                   std::string* error) {
+    const std::size_t expected = block_bytes(kButtonSide, kButtonSide, layout);
+    if (bytes.size() != expected)
+        return fail(error, std::to_string(bytes.size()) + " bytes, a button picture is " +
+                               std::to_string(expected));
+    Picture out;
+    std::size_t used = 0;
+    if (!decode_block(bytes.data(), bytes.size(), layout, &out, &used, error)) return false;
+    if (out.width != kButtonSide || out.height != kButtonSide)
+        return fail(error, "holds a " + std::to_string(out.width) + " x " +
+                               std::to_string(out.height) + " picture, not 20 x 20");
+    *picture = std::move(out);
+    return true;
+}
+
+bool decode_bitmap(const std::vector<uint8_t>& bytes, Layout layout, Picture* picture,
+                   std::string* error) {
+    Picture out;
+    std::size_t used = 0;
+    if (!decode_block(bytes.data(), bytes.size(), layout, &out, &used, error)) return false;
+    std::size_t largest = block_bytes(out.width, out.height, layout);
+    if (layout == Layout::kLinear) {
+        const std::size_t reloaded = block_bytes(out.width + 1, out.height + 1, layout);
+        if (reloaded > largest) largest = reloaded;
+    }
+    if (bytes.size() > largest)
+        return fail(error, std::to_string(bytes.size() - largest) + " bytes after the picture");
+    *picture = std::move(out);
+    return true;
 }
 
 std::vector<uint8_t> encode_block(const Picture& picture) {

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "bgi/palette.h"
 #include "bgi/state.h"
 
 namespace bgi::detail {
@@ -54,30 +53,22 @@ int vga256_number() {
 }
 
 struct ModeInfo {
-    int width, height, colors, pages;
-    uint8_t bios;
+    pc::VideoMode bios;
     int aspect_x, aspect_y;
 };
 
 // 640 x 480 has square pixels; the shorter modes have pixels taller than wide.
 constexpr ModeInfo kVgaModes[] = {
-    {640, 200, 16, 4, 0x0E, 4167, 10000},   // VGALO
-    {640, 350, 16, 2, 0x10, 7292, 10000},   // VGAMED
-    {640, 480, 16, 2, 0x12, 10000, 10000},  // VGAHI
+    {pc::VideoMode::Graphics640x200x16, 4167, 10000},   // VGALO
+    {pc::VideoMode::Graphics640x350x16, 7292, 10000},   // VGAMED
+    {pc::VideoMode::Graphics640x480x16, 10000, 10000},  // VGAHI
 };
-constexpr ModeInfo kVga256Mode = {320, 200, 256, 1, 0x13, 8333, 10000};
-
-// The blank page hosts see outside graphics mode.
-const uint8_t* blank_page() {
-    static const std::vector<uint8_t> page(640 * 480, 0);
-    return page.data();
-}
+constexpr ModeInfo kVga256Mode = {pc::VideoMode::Graphics320x200x256, 8333, 10000};
 
 void reset_settings() {
     State& s = state();
     s.active_page = 0;
-    s.visual_page = 0;
-    s.draw = s.memory.empty() ? nullptr : s.memory.data();
+    s.draw = s.active ? s.vga->page(0) : nullptr;
     s.color = s.colors - 1;
     s.bkcolor = 0;
     s.write_mode = COPY_PUT;
@@ -95,24 +86,20 @@ void reset_settings() {
     s.cp_y = 0;
     s.text = textsettingstype{DEFAULT_FONT, HORIZ_DIR, 1, LEFT_TEXT, TOP_TEXT};
     s.arc = arccoordstype{};
-    std::memcpy(s.palette, bgi::default_palette(), sizeof s.palette);
 }
 
 void enter(const ModeInfo& m, int driver, int mode) {
     State& s = state();
+    s.vga->set_mode(m.bios);  // memory cleared, the standard colours, page 0 on display
     s.driver = driver;
     s.mode = mode;
-    s.width = m.width;
-    s.height = m.height;
-    s.colors = m.colors;
-    s.pages = m.pages;
-    s.bios_mode = m.bios;
+    s.width = s.vga->width();
+    s.height = s.vga->height();
+    s.colors = s.vga->colors();
     s.aspect_x = m.aspect_x;
     s.aspect_y = m.aspect_y;
-    s.memory.assign(static_cast<size_t>(m.width) * m.height * m.pages, 0);
     s.active = true;
     reset_settings();
-    ++s.generation;
 }
 
 }  // namespace
@@ -207,17 +194,12 @@ void closegraph() {
     State& s = state();
     if (!s.active) return;
     s.active = false;
-    s.memory.clear();
-    s.memory.shrink_to_fit();
-    s.draw = nullptr;
+    s.vga->set_mode(pc::VideoMode::Text80x25);
     s.width = 640;
     s.height = 480;
     s.colors = 16;
-    s.pages = 2;
-    s.bios_mode = 3;
     s.aspect_x = s.aspect_y = 10000;
     reset_settings();
-    ++s.generation;
 }
 
 int graphresult() {
@@ -293,8 +275,7 @@ void setbkcolor(int color) {
     const int c = color & (s.colors - 1);
     s.bkcolor = c;
     if (!s.active) return;
-    s.palette[0] = bgi::default_palette()[c];
-    ++s.generation;
+    s.vga->set_color(0, pc::Vga::default_palette()[c]);
 }
 int getbkcolor() {
     return state().bkcolor;
@@ -386,16 +367,15 @@ void getviewsettings(viewporttype* viewport) {
 
 void setactivepage(int page) {
     State& s = state();
-    if (!s.active || page < 0 || page >= s.pages) return;
+    if (!s.active || page < 0 || page >= s.vga->pages()) return;
     s.active_page = page;
-    s.draw = s.memory.data() + static_cast<size_t>(page) * s.width * s.height;
+    s.draw = s.vga->page(page);
 }
 
 void setvisualpage(int page) {
     State& s = state();
-    if (!s.active || page < 0 || page >= s.pages) return;
-    s.visual_page = page;
-    ++s.generation;
+    if (!s.active) return;
+    s.vga->show_page(page);
 }
 
 int getmaxx() {
@@ -426,21 +406,16 @@ void getaspectratio(int* xasp, int* yasp) {
     if (yasp != nullptr) *yasp = state().aspect_y;
 }
 
-// ---- What hosts see ---------------------------------------------------------------------
+// ---- What hosts see: the VGA ------------------------------------------------------------
 
 namespace bgi {
 
 VideoView visible_page() {
-    const State& s = state();
-    if (!s.active) return VideoView{blank_page(), 640, 480, 16, s.generation};
-    return VideoView{s.memory.data() + static_cast<size_t>(s.visual_page) * s.width * s.height,
-                     static_cast<int16_t>(s.width), static_cast<int16_t>(s.height),
-                     static_cast<int16_t>(s.colors), s.generation};
+    return state().vga->visible();
 }
 
 const Rgb* palette() {
-    const State& s = state();
-    return s.active ? s.palette : default_palette();
+    return state().vga->palette();
 }
 
 bool graphics_active() {
@@ -448,7 +423,7 @@ bool graphics_active() {
 }
 
 uint8_t bios_video_mode() {
-    return state().bios_mode;
+    return static_cast<uint8_t>(state().vga->mode());
 }
 
 }  // namespace bgi

@@ -6,6 +6,7 @@
 
 #include "bgi/graphics.h"
 #include "bgi/video.h"
+#include "pc/vga.h"
 
 namespace bgi::detail {
 
@@ -21,15 +22,13 @@ struct State {
     int width = 640;
     int height = 480;
     int colors = 16;
-    int pages = 2;
-    uint8_t bios_mode = 3;
     int aspect_x = 10000;
     int aspect_y = 10000;
 
-    std::vector<uint8_t> memory;  // every page, one byte a pixel
+    // The pages, the page on display, the colours and the change counter are the VGA's.
+    pc::Vga* vga = &pc::vga();
     int active_page = 0;
-    int visual_page = 0;
-    uint8_t* draw = nullptr;  // the active page
+    uint8_t* draw = nullptr;  // the active page, in the VGA's memory
 
     int color = 15;
     int bkcolor = 0;
@@ -50,8 +49,6 @@ struct State {
     textsettingstype text{DEFAULT_FONT, HORIZ_DIR, 1, LEFT_TEXT, TOP_TEXT};
     arccoordstype arc{};
 
-    Rgb palette[256]{};
-    uint32_t generation = 0;
     int error = grOk;
 };
 
@@ -62,7 +59,7 @@ bool drawing_allowed();
 // Marks the visible picture as changed when the active page is the one on display.
 inline void touched() {
     State& s = state();
-    if (s.active_page == s.visual_page) ++s.generation;
+    if (s.active_page == s.vga->shown_page()) s.vga->changed();
 }
 void set_error(int code);
 void update_clip();

@@ -1,22 +1,15 @@
-// What the graphics library shows to the machine and its hosts: the visible page, the
-// palette, and the mode. Programs draw through graphics.h; hosts only read this.
+// The VGA as the graphics library left it: the page on display, the colours and the mode
+// (for tests and tools that look at what was drawn; the machine reads the VGA itself).
 #pragma once
 
 #include <cstdint>
 
+#include "host.h"
+
 namespace bgi {
 
-struct Rgb {
-    uint8_t r, g, b;
-};
-
-struct VideoView {
-    const uint8_t* pixels;  // width * height bytes, one colour number a pixel, row 0 first
-    int16_t width;
-    int16_t height;
-    int16_t colors;       // 16 or 256
-    uint32_t generation;  // changes whenever the visible picture may have changed
-};
+using Rgb = host::Rgb;
+using VideoView = host::VideoView;
 
 // The page on display now. Before initgraph and after closegraph: a blank 640 x 480 page.
 VideoView visible_page();

@@ -3,7 +3,9 @@
 // the machine in platform/pc, which reaches the outside world only through its host.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // ---- Software interrupts (int 0x21 DOS, int 0x33 mouse driver) -------------------------
 
@@ -29,8 +31,26 @@ int int86(int intno, REGS* in, REGS* out);
 int int86x(int intno, REGS* in, REGS* out, SREGS* segs);
 
 // Far pointers. A host pointer handed to the machine through a segment register is given
-// a segment number of its own; FP_OFF of such a pointer is 0.
-uint16_t FP_SEG(const void* p);
+// a segment number of its own, together with the size of the memory behind it: the whole
+// array when FP_SEG is given an array, else the one object the pointer points at (none for
+// a void pointer). FP_OFF of such a pointer is 0. The machine reads through ES:DX only what
+// lies inside that memory; a call whose data would reach past it changes nothing.
+uint16_t far_segment(const void* p, size_t bytes);
+template <class T>
+uint16_t FP_SEG(const T& p) {
+    if constexpr (std::is_array_v<T>) {
+        return far_segment(p, sizeof p);
+    } else if constexpr (std::is_null_pointer_v<T>) {
+        return 0;
+    } else {
+        static_assert(std::is_pointer_v<T>, "FP_SEG takes a pointer or an array");
+        using Object = std::remove_cv_t<std::remove_pointer_t<T>>;
+        if constexpr (std::is_void_v<Object> || std::is_function_v<Object>)
+            return far_segment(reinterpret_cast<const void*>(p), 0);
+        else
+            return far_segment(p, sizeof(Object));
+    }
+}
 uint16_t FP_OFF(const void* p);
 const void* MK_FP(uint16_t seg, uint16_t off);
 

@@ -1,100 +1,127 @@
 // The entry points of dos.h: software interrupts, far pointers, ports, vectors, the BIOS
-// data area and the runtime's speaker, delay and console functions. Each hands over to the
-// device it concerns; none of them can be made to crash by what a program passes.
+// data area and the runtime's speaker, delay, keyboard and console functions. Each hands
+// over to the machine, which routes it to the device it concerns; none of them can be made
+// to crash by what a program passes.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "pc/machine_state.h"
+#include "pc/machine_core.h"
 
-namespace {
+namespace pc {
 
-// int 0x21, DOS.
-void dos_interrupt(pc::Machine& m, REGS& r, SREGS& s) {
-    switch (r.h.ah) {
-        case 0x30:  // DOS version: AL major, AH minor, BX:CX serial (none)
-            r.h.al = m.dos_major;
-            r.h.ah = m.dos_minor;
-            r.x.bx = 0;
-            r.x.cx = 0;
+void Machine::interrupt(int intno, REGS& r, SREGS& s) {
+    switch (intno) {
+        case DosKernel::kInterrupt:
+            dos_.interrupt(r, s, irq_, &Machine::bios_timer_handler);
             break;
-        case 0x35: {  // get interrupt vector AL: ES:BX
-            const uint8_t n = r.h.al;
-            const isr_t v = m.vector(n);
-            if (n == 0x33 && m.mouse_installed) {  // the mouse driver's entry
-                s.es = 0xC800;
-                r.x.bx = 0x0010;
-            } else if (!v || n == 0x33) {
-                s.es = 0;
-                r.x.bx = 0;
-            } else if (n == 8 && v == &pc::Machine::bios_timer_handler) {
-                s.es = 0xF000;
-                r.x.bx = 0xFEA5;
-            } else {
-                s.es = 0x1000;  // somewhere in the program
-                r.x.bx = static_cast<uint16_t>(0x100 + n * 4);
+        case MouseDriver::kInterrupt:
+            // Without a driver the vector points at a bare return: nothing changes.
+            if (dos_.mouse_driver()) mouse_interrupt(r, s);
+            break;
+        case 0x1A:
+            // The BIOS clock: function 0 reads the tick count (CX high, DX low, AL the
+            // midnight flag, which the read clears), function 1 sets it.
+            if (r.h.ah == 0x00) {
+                poll();
+                const uint32_t t = bios_.ticks();
+                r.x.cx = static_cast<uint16_t>(t >> 16);
+                r.x.dx = static_cast<uint16_t>(t);
+                r.h.al = bios_.take_midnight();
+            } else if (r.h.ah == 0x01) {
+                bios_.set_ticks(static_cast<uint32_t>(r.x.cx) << 16 | r.x.dx);
             }
             break;
+        default:
+            break;  // nothing answers: the registers come back as they went in
+    }
+}
+
+uint8_t Machine::in(uint16_t port) {
+    switch (port) {
+        case 0x40:
+        case 0x41:
+        case 0x42:
+            return pit_read(port - 0x40);
+        case Speaker::kPort: {
+            const uint64_t now_count = us_to_pit(now_us());
+            std::lock_guard<std::mutex> lock(io_mutex_);
+            return speaker_.read_port(pit_, now_count);
+        }
+        case Vga::kStatusPort:
+            poll(true);
+            return Vga::status(now_us());
+        default:
+            return 0xFF;  // nothing there
+    }
+}
+
+void Machine::out(uint16_t port, uint8_t value) {
+    switch (port) {
+        case TimerInterrupt::kEndOfInterruptPort:
+            break;  // the emulated controller needs no end of interrupt
+        case 0x40:
+        case 0x41:
+        case 0x42:
+            pit_write(port - 0x40, value);
+            break;
+        case Pit::kControlPort: {
+            const uint64_t now_count = us_to_pit(now_us());
+            std::lock_guard<std::mutex> lock(io_mutex_);
+            pit_.control(value, now_count);
+            break;
+        }
+        case Speaker::kPort: {
+            const uint64_t now = now_us();
+            std::lock_guard<std::mutex> lock(io_mutex_);
+            speaker_.write_port(value);
+            report_speaker(now);
+            break;
         }
         default:
             break;
     }
 }
 
-// int 0x1A, the BIOS clock: function 0 reads the tick count (CX high, DX low, AL the
-// midnight flag, which the read clears), function 1 sets it.
-void clock_interrupt(pc::Machine& m, REGS& r) {
-    switch (r.h.ah) {
-        case 0x00: {
-            m.poll();
-            const uint32_t t = m.ticks.load();
-            r.x.cx = static_cast<uint16_t>(t >> 16);
-            r.x.dx = static_cast<uint16_t>(t);
-            r.h.al = m.midnight.exchange(0);
-            break;
-        }
-        case 0x01: {
-            uint32_t t = static_cast<uint32_t>(r.x.cx) << 16 | r.x.dx;
-            if (t >= pc::kTicksPerDay) t = 0;
-            m.ticks.store(t);
-            m.midnight.store(0);
-            break;
-        }
-        default:
-            break;
-    }
+// The BIOS data area: segment 0x40, or segment 0 from offset 0x400.
+uint32_t Machine::peek(uint16_t seg, uint16_t off, int bytes) {
+    const uint32_t linear = static_cast<uint32_t>(seg) * 16 + off;
+    if (linear < 0x400 || linear + static_cast<uint32_t>(bytes) > 0x500) return 0;
+    poll();
+    return bios_.read(static_cast<uint16_t>(linear - 0x400), bytes,
+                      static_cast<uint8_t>(vga_.mode()));
 }
 
-// Far pointers: a small table of the host pointers that programs have passed through a
-// segment register; each gets a segment number of its own, used again for the same pointer.
-constexpr uint16_t kFirstSegment = 0x2000;
-constexpr int kFarSlots = 64;
-const void* far_slots[kFarSlots] = {};
-int far_next = 0;
+bool Machine::key_ready() {
+    poll();
+    return dos_.scan_pending || bios_.key_waiting();
+}
 
-}  // namespace
+// A key's character code; an extended key (code 0) gives 0 and then its scan code.
+int Machine::read_key() {
+    if (dos_.scan_pending) {
+        dos_.scan_pending = false;
+        return dos_.pending_scan;
+    }
+    while (!bios_.key_waiting()) poll();
+    const uint16_t key = bios_.take_key();
+    const auto code = static_cast<uint8_t>(key);
+    if (code == 0) {
+        dos_.scan_pending = true;
+        dos_.pending_scan = static_cast<uint8_t>(key >> 8);
+    }
+    return code;
+}
+
+}  // namespace pc
 
 int int86x(int intno, REGS* in, REGS* out, SREGS* segs) {
     SREGS none{};
     SREGS& s = segs ? *segs : none;
     if (!in) return 0;
     REGS r = *in;
-    pc::Machine& m = pc::machine();
-    switch (intno) {
-        case 0x21:
-            dos_interrupt(m, r, s);
-            break;
-        case 0x33:
-            // Without a driver the vector points at a bare return: nothing changes.
-            if (m.mouse_installed) m.mouse_interrupt(r, s);
-            break;
-        case 0x1A:
-            clock_interrupt(m, r);
-            break;
-        default:
-            break;  // nothing answers: the registers come back as they went in
-    }
+    pc::machine().interrupt(intno, r, s);
     r.x.cflag = 0;
     if (out) *out = r;
     return r.x.ax;
@@ -105,14 +132,8 @@ int int86(int intno, REGS* in, REGS* out) {
     return int86x(intno, in, out, &s);
 }
 
-uint16_t FP_SEG(const void* p) {
-    if (!p) return 0;
-    for (int i = 0; i < kFarSlots; ++i)
-        if (far_slots[i] == p) return static_cast<uint16_t>(kFirstSegment + i);
-    const int slot = far_next;
-    far_next = (far_next + 1) % kFarSlots;  // the oldest is given up when the table is full
-    far_slots[slot] = p;
-    return static_cast<uint16_t>(kFirstSegment + slot);
+uint16_t far_segment(const void* p, size_t bytes) {
+    return pc::machine().dos().segment_of(p, bytes);
 }
 
 uint16_t FP_OFF(const void*) {
@@ -120,54 +141,15 @@ uint16_t FP_OFF(const void*) {
 }
 
 const void* MK_FP(uint16_t seg, uint16_t off) {
-    if (seg < kFirstSegment || seg >= kFirstSegment + kFarSlots) return nullptr;
-    const void* base = far_slots[seg - kFirstSegment];
-    if (!base) return nullptr;
-    return static_cast<const char*>(base) + off;
+    return pc::machine().dos().pointer(seg, off);
 }
-
-// ---- Ports ----------------------------------------------------------------------------
 
 uint8_t inportb(uint16_t port) {
-    pc::Machine& m = pc::machine();
-    switch (port) {
-        case 0x40:
-        case 0x41:
-        case 0x42:
-            return m.pit_read(port - 0x40);
-        case 0x61:
-            return m.speaker_port_read();
-        case 0x3DA: {  // VGA input status 1: bit 3 vertical retrace, bit 0 display disabled
-            m.poll(true);
-            return pc::in_retrace(m.now_us()) ? 0x09 : 0x00;
-        }
-        default:
-            return 0xFF;  // nothing there
-    }
+    return pc::machine().in(port);
 }
-
 void outportb(uint16_t port, uint8_t value) {
-    pc::Machine& m = pc::machine();
-    switch (port) {
-        case 0x20:  // end of interrupt: nothing to do, the emulated controller needs none
-            break;
-        case 0x40:
-        case 0x41:
-        case 0x42:
-            m.pit_write(port - 0x40, value);
-            break;
-        case 0x43:
-            m.pit_control(value);
-            break;
-        case 0x61:
-            m.speaker_port(value);
-            break;
-        default:
-            break;
-    }
+    pc::machine().out(port, value);
 }
-
-// ---- Vectors and interrupts -----------------------------------------------------------
 
 isr_t getvect(int intno) {
     return pc::machine().vector(intno);
@@ -182,36 +164,30 @@ void enable() {
     pc::machine().enable_interrupts();
 }
 
-// ---- BIOS data area: segment 0x40, or segment 0 from offset 0x400 ---------------------
-
-namespace {
-uint32_t peek_any(uint16_t seg, uint16_t off, int bytes) {
-    const uint32_t linear = static_cast<uint32_t>(seg) * 16 + off;
-    if (linear < 0x400 || linear + static_cast<uint32_t>(bytes) > 0x500) return 0;
-    return pc::machine().peek_bda(static_cast<uint16_t>(linear - 0x400), bytes);
-}
-}  // namespace
-
 uint8_t peekb(uint16_t seg, uint16_t off) {
-    return static_cast<uint8_t>(peek_any(seg, off, 1));
+    return static_cast<uint8_t>(pc::machine().peek(seg, off, 1));
 }
 uint16_t peek(uint16_t seg, uint16_t off) {
-    return static_cast<uint16_t>(peek_any(seg, off, 2));
+    return static_cast<uint16_t>(pc::machine().peek(seg, off, 2));
 }
 uint32_t peekl(uint16_t seg, uint16_t off) {
-    return peek_any(seg, off, 4);
+    return pc::machine().peek(seg, off, 4);
 }
-
-// ---- The runtime ----------------------------------------------------------------------
 
 void sound(unsigned freq_hz) {
-    pc::machine().speaker_tone(freq_hz);
+    pc::machine().sound(freq_hz);
 }
 void nosound() {
-    pc::machine().speaker_off();
+    pc::machine().nosound();
 }
 void delay(unsigned delay_ms) {
     pc::machine().pause(static_cast<uint64_t>(delay_ms) * 1000);
+}
+int kbhit() {
+    return pc::machine().key_ready() ? 1 : 0;
+}
+int getch() {
+    return pc::machine().read_key();
 }
 
 int dos_printf(const char* format, ...) {
@@ -237,10 +213,10 @@ int dos_printf(const char* format, ...) {
     const char* end = text + n;
     for (const char* c = text; c != end; ++c) {
         if (*c != '\a') continue;
-        if (c > run) m.host().console(run, static_cast<size_t>(c - run));
+        if (c > run) m.console(run, static_cast<size_t>(c - run));
         m.beep();  // the bell: a short beep, no text
         run = c + 1;
     }
-    if (end > run) m.host().console(run, static_cast<size_t>(end - run));
+    if (end > run) m.console(run, static_cast<size_t>(end - run));
     return n;
 }

@@ -14,13 +14,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "bgi/graphics.h"
-#include "bgi/video.h"
-#include "pc/machine_state.h"
+#include "pc/machine_core.h"
 
 namespace pc {
 
-Machine::Machine(host::Host& host) : host_(host) {
+Machine::Machine() : vga_(vga()) {
     events_.reserve(64);
 }
 
@@ -28,7 +26,7 @@ Machine& machine() {
     // Never destroyed: the program's static destructors (and a handler during exit) may
     // still call in.
     static Machine* const m = [] {
-        auto* p = new Machine(host::current_host());
+        auto* p = new Machine;
         p->power_on();
         return p;
     }();
@@ -37,11 +35,11 @@ Machine& machine() {
 
 void Machine::power_on() {
     stop_timer_thread();
-    if (interrupts_off) {
-        interrupts_off = false;
-        cpu_mutex.unlock();
+    if (interrupts_off_) {
+        interrupts_off_ = false;
+        cpu_mutex_.unlock();
     }
-    const uint64_t now = host_.now_us();
+    const uint64_t now = host().now_us();
     last_pump_us_ = last_present_us_ = last_change_us_ = now;
     pause_start_us_ = pause_end_us_ = 0;
     pausing_ = false;
@@ -49,104 +47,71 @@ void Machine::power_on() {
     activity_pending_ = false;
     frames_presented_ = 0;
     events_.clear();
-    dos_major = 6;
-    dos_minor = 22;
-    mouse_installed = true;
-
-    std::fill(std::begin(bda), std::end(bda), uint8_t{0});
-    auto put16 = [this](uint16_t off, uint16_t v) {
-        bda[off] = static_cast<uint8_t>(v);
-        bda[off + 1] = static_cast<uint8_t>(v >> 8);
-    };
-    put16(0x10, 0x0026);  // equipment: mouse, 80-column colour
-    put16(0x13, 640);     // conventional memory, KB
-    put16(0x1A, 0x1E);    // keyboard buffer head
-    put16(0x1C, 0x1E);    // keyboard buffer tail
-    put16(0x4A, 80);      // text columns
-    put16(0x63, 0x3D4);   // CRT controller port
-    put16(0x80, 0x1E);    // keyboard buffer start
-    put16(0x82, 0x3E);    // keyboard buffer end
-    bda[0x84] = 24;       // text rows - 1
-    scan_pending = false;
-    pending_scan = 0;
-
-    mouse = MouseDriver{};
-    mouse_reset();
+    dos_.power_on();
+    bios_.power_on();
+    mouse_.power_on(mouse_screen());
     timer_power_on();
-    speaker_power_on();
-    ++cursor_version_;
+    std::lock_guard<std::mutex> lock(io_mutex_);
+    speaker_.power_on(now);
+    report_speaker(now);
 }
 
 uint64_t Machine::now_us() {
     if (t_handler_depth > 0) return t_handler_time_us;
-    return host_.now_us();
+    return host().now_us();
+}
+
+MouseDriver::Screen Machine::mouse_screen() const {
+    return {vga_.width(), vga_.height(), vga_.graphics()};
 }
 
 host::Frame Machine::frame() {
     host::Frame f;
-    f.video = bgi::visible_page();
-    f.palette = bgi::palette();
-    f.cursor = cursor();
+    f.video = vga_.visible();
+    f.palette = vga_.palette();
+    f.cursor = mouse_.cursor(mouse_screen());
     return f;
 }
 
 bool Machine::present_if_changed(uint64_t now, bool force) {
-    const bgi::VideoView v = bgi::visible_page();
+    const uint32_t generation = vga_.generation();
+    const uint32_t cursor = mouse_.cursor_version();
     const bool changed =
-        !presented_once_ || v.generation != shown_generation_ || cursor_version_ != shown_cursor_;
+        !presented_once_ || generation != shown_generation_ || cursor != shown_cursor_;
     if (!changed) return false;
     if (!force && now - last_present_us_ < kFrameIntervalUs) return false;
-    host::Frame f;
-    f.video = v;
-    f.palette = bgi::palette();
-    f.cursor = cursor();
-    host_.present(f);
-    shown_generation_ = v.generation;
-    shown_cursor_ = cursor_version_;
+    host().present(frame());
+    shown_generation_ = generation;
+    shown_cursor_ = cursor;
     last_present_us_ = now;
     presented_once_ = true;
     ++frames_presented_;
     return true;
 }
 
-// The display's frame is exactly 1000000 units of 1/kDisplayHz microseconds; its last
-// kRetraceUs are the vertical retrace.
-namespace {
-constexpr uint64_t kRetraceScaled = kRetraceUs * kDisplayHz;
-
-uint64_t scaled_to_us_ceil(uint64_t scaled) {
-    return (scaled + kDisplayHz - 1) / kDisplayHz;
-}
-}  // namespace
-
-bool in_retrace(uint64_t now) {
-    return now * kDisplayHz % 1000000 >= 1000000 - kRetraceScaled;
-}
-
-// The first moment at or after `now` inside a vertical retrace.
-static uint64_t next_retrace_us(uint64_t now) {
-    if (in_retrace(now)) return now;
-    const uint64_t frame_start = now * kDisplayHz / 1000000 * 1000000;
-    return scaled_to_us_ceil(frame_start + 1000000 - kRetraceScaled);
+void Machine::pump_input() {
+    events_.clear();
+    host().pump(events_);
+    for (const host::InputEvent& e : events_) handle_event(e);
 }
 
 void Machine::poll(bool retrace_wait) {
     if (t_handler_depth > 0) return;  // a timer handler does not poll
-    host_.poll();
-    uint64_t now = host_.now_us();
+    host::Host& h = host();
+    h.poll();
+    uint64_t now = h.now_us();
     run_due_interrupts(now);
     end_beep_if_due(now);
     if (now - last_pump_us_ >= kPumpIntervalUs) {
         last_pump_us_ = now;
-        events_.clear();
-        host_.pump(events_);
-        for (const host::InputEvent& e : events_) handle_event(e);
+        pump_input();
     }
 
-    const uint32_t generation = bgi::visible_page().generation;
-    if (generation != seen_generation_ || cursor_version_ != seen_cursor_ || activity_pending_) {
+    const uint32_t generation = vga_.generation();
+    const uint32_t cursor = mouse_.cursor_version();
+    if (generation != seen_generation_ || cursor != seen_cursor_ || activity_pending_) {
         seen_generation_ = generation;
-        seen_cursor_ = cursor_version_;
+        seen_cursor_ = cursor;
         activity_pending_ = false;
         last_change_us_ = now;
     }
@@ -157,29 +122,28 @@ void Machine::poll(bool retrace_wait) {
 
     // Long sleeps only where time is real: they save a core there, and input ends them
     // early. Virtual time keeps the short step, so a program's reads stay finely spaced.
-    const bool deep = host_.real_time() && unchanged_us >= kDeepIdleAfterUs;
+    const bool deep = h.capabilities().real_time_clock && unchanged_us >= kDeepIdleAfterUs;
     uint64_t until = now + (deep ? kDeepIdleSleepUs : kIdleSleepUs);
     // A read of the retrace port sleeps at most until just before the retrace begins (so
     // that a wait for the end of a retrace sees the bit clear even after a long sleep), and
     // not at all inside it: a wait that begins there must return at once.
     if (retrace_wait) {
-        const uint64_t retrace = next_retrace_us(now);
+        const uint64_t retrace = Vga::next_retrace_us(now);
         until = std::min(until, retrace > now ? retrace - 1 : now);
     }
-    if (!host_.real_time()) until = std::min(until, next_interrupt_us());
+    until = std::min(until, next_interrupt_us());
     until = std::min(until, beep_end_us());
-    if (until > now) host_.sleep_until_us(until);
+    if (until > now) h.sleep_until_us(until);
 }
 
 void Machine::pause(uint64_t delay_us) {
     if (t_handler_depth > 0) return;  // no pauses inside a timer handler
-    uint64_t now = host_.now_us();
+    host::Host& h = host();
+    uint64_t now = h.now_us();
     run_due_interrupts(now);
     end_beep_if_due(now);
     // Input up to now counts as polled; what was drawn is seen during the pause.
-    events_.clear();
-    host_.pump(events_);
-    for (const host::InputEvent& e : events_) handle_event(e);
+    pump_input();
     present_if_changed(now, true);
 
     const uint64_t end = now + delay_us;
@@ -188,46 +152,47 @@ void Machine::pause(uint64_t delay_us) {
     pausing_ = true;
     while (now < end) {
         uint64_t until = end;
-        if (!host_.real_time()) until = std::min(until, next_interrupt_us());
+        until = std::min(until, next_interrupt_us());
         until = std::min(until, beep_end_us());
-        if (until > now) host_.sleep_until_us(until);
-        now = std::max(now, host_.now_us());
+        if (until > now) h.sleep_until_us(until);
+        now = std::max(now, h.now_us());
         run_due_interrupts(now);
         end_beep_if_due(now);
     }
-    events_.clear();
-    host_.pump(events_);
-    for (const host::InputEvent& e : events_) handle_event(e);
+    pump_input();
     pausing_ = false;
     last_pump_us_ = now;
+}
+
+void Machine::move_pointer(int32_t driver_x, int32_t driver_y) {
+    mouse_.move_to(driver_x, driver_y, mouse_screen());
+    activity_pending_ = true;
 }
 
 void Machine::handle_event(const host::InputEvent& e) {
     using Type = host::InputEvent::Type;
     switch (e.type) {
         case Type::PointerMove: {
-            const int32_t width = std::max<int32_t>(1, bgi::visible_page().width);
-            const int64_t x = static_cast<int64_t>(e.x) * driver_width() / width;
-            mouse_to(static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), e.y,
-                     false);
+            const MouseDriver::Screen screen = mouse_screen();
+            mouse_.move_to(e.driver_units ? e.x : MouseDriver::driver_x(e.x, screen), e.y, screen);
             break;
         }
         case Type::ButtonDown:
         case Type::ButtonUp:
             if (e.button >= 1 && e.button <= 3)
-                mouse_button(static_cast<uint8_t>(1u << (e.button - 1)), e.type == Type::ButtonDown,
-                             e.time_us);
+                mouse_.button(static_cast<uint8_t>(1u << (e.button - 1)),
+                              e.type == Type::ButtonDown, e.time_us, pause_window());
             break;
         case Type::Key:
             key_event(e.code, e.scan);
             break;
         case Type::ShiftFlags:
-            bda[0x17] = e.shift_flags;
+            bios_.set_shift_flags(e.shift_flags);
             break;
         case Type::FocusLost:
             for (uint8_t bit = 1; bit <= 4; bit <<= 1)
-                if (mouse.held & bit) mouse_button(bit, false, e.time_us);
-            bda[0x17] &= 0xF0;  // the held modifiers; the lock states stay
+                if (mouse_.held() & bit) mouse_.button(bit, false, e.time_us, pause_window());
+            bios_.set_shift_flags(bios_.shift_flags() & 0xF0);  // the lock states stay
             break;
         case Type::Quit:
             // Ends the program as its own exit would: silence first, then static
@@ -240,12 +205,78 @@ void Machine::handle_event(const host::InputEvent& e) {
     activity_pending_ = true;
 }
 
+// A key that finds the buffer full is dropped with a short beep.
+void Machine::key_event(uint8_t code, uint8_t scan) {
+    if (code == 0 && scan == 0) return;  // no key at all
+    if (!bios_.push_key(code, scan)) beep();
+}
+
+// ---- The mouse driver's interrupt ------------------------------------------------------
+
+void Machine::mouse_interrupt(REGS& r, const SREGS& s) {
+    const auto function = static_cast<MouseDriver::Function>(r.x.ax);
+    if (function == MouseDriver::Function::Status) poll();
+    const void* shape = nullptr;
+    if (function == MouseDriver::Function::GraphicsCursor)
+        shape = dos_.checked(s.es, r.x.dx, MouseDriver::kShapeBytes);
+    const MouseDriver::Screen screen = mouse_screen();
+    if (mouse_.interrupt(r, shape, screen))
+        host().warp_pointer(MouseDriver::frame_x(mouse_.x(), screen), mouse_.y());
+}
+
+// ---- The speaker ----------------------------------------------------------------------
+
+void Machine::report_speaker(uint64_t time_us) {
+    Speaker::Change c;
+    if (speaker_.changed(pit_, time_us, &c)) host().speaker(c.time_us, c.freq_hz);
+}
+
+// The runtime's sound(): channel 2 in mode 3 with 1193181 / f, speaker on. 18 Hz and below
+// leave the tone as it was.
+void Machine::sound(unsigned freq_hz) {
+    if (freq_hz <= 18) return;
+    const uint32_t divisor = std::clamp<uint32_t>(1193181u / freq_hz, 1, 65535);
+    const uint64_t now = now_us();
+    std::lock_guard<std::mutex> lock(io_mutex_);
+    speaker_.tone(pit_, divisor, now);
+    report_speaker(now);
+}
+
+void Machine::nosound() {
+    const uint64_t now = now_us();
+    std::lock_guard<std::mutex> lock(io_mutex_);
+    speaker_.off();
+    report_speaker(now);
+}
+
+void Machine::beep() {
+    const uint64_t now = now_us();
+    std::lock_guard<std::mutex> lock(io_mutex_);
+    speaker_.beep(pit_, now);
+    report_speaker(now);
+}
+
+void Machine::end_beep_if_due(uint64_t now) {
+    std::lock_guard<std::mutex> lock(io_mutex_);
+    const uint64_t end = speaker_.beep_end_us();
+    if (speaker_.end_beep_if_due(pit_, now)) report_speaker(end);
+}
+
+uint64_t Machine::beep_end_us() {
+    std::lock_guard<std::mutex> lock(io_mutex_);
+    return speaker_.beep_end_us();
+}
+
+void Machine::silence_for_exit() {
+    nosound();
+}
+
 // ---- For hosts and tests ----------------------------------------------------------------
 
 void reset() {
     Machine& m = machine();
     m.stop_timer_thread();
-    closegraph();
+    vga().set_mode(VideoMode::Text80x25);
     m.power_on();
 }
 
@@ -253,24 +284,20 @@ host::Frame current_frame() {
     return machine().frame();
 }
 
-void inject(const host::InputEvent& event) {
-    machine().handle_event(event);
+void take_input() {
+    machine().pump_input();
 }
 
 void move_pointer(int32_t driver_x, int32_t driver_y) {
-    Machine& m = machine();
-    m.mouse_to(driver_x, driver_y, false);
-    m.touch();
+    machine().move_pointer(driver_x, driver_y);
 }
 
 void set_dos_version(uint8_t major, uint8_t minor) {
-    Machine& m = machine();
-    m.dos_major = major;
-    m.dos_minor = minor;
+    machine().dos().set_version(major, minor);
 }
 
 void set_mouse_driver(bool installed) {
-    machine().mouse_installed = installed;
+    machine().dos().set_mouse_driver(installed);
 }
 
 uint64_t frames_presented() {

@@ -1,27 +1,30 @@
 // The machine as its hosts and tests see it: power-on, the picture a host would show, and
-// input delivered directly (the headless host's script uses these instead of pump()).
+// the moment input is taken from the host.
 //
 // Threads: everything here, and everything in dos.h, is called from the program's thread.
 // The one exception is the timer interrupt handler of a program (vector 8), which a
-// real-time host runs on the machine's timer thread; see timer.cpp.
+// real-time host with threads runs on the machine's timer thread; see timer.cpp.
 #pragma once
 
 #include <cstdint>
 
 #include "host.h"
+#include "pc/pit.h"
 
 namespace pc {
 
-// Everything back to power-on: clock bases, tick count, interrupt vectors, PIT, speaker
-// (off), keyboard buffer, shift flags, mouse driver; graphics closed. Stops the machine's
-// timer thread if one runs.
+// Everything back to power-on: clock bases (from the installed host), tick count,
+// interrupt vectors, PIT, speaker (off), keyboard buffer, shift flags, mouse driver, the VGA
+// in the text mode. Stops the machine's timer thread if one runs.
 void reset();
 
 // The visible page, the palette and the mouse cursor as a host would show them now.
 host::Frame current_frame();
 
-// Input as if the host had just pumped it (its time is the event's own).
-void inject(const host::InputEvent& event);
+// Takes the host's input now (Host::pump) and hands it to the devices, as the poll step
+// does every millisecond. A host whose input must count at once (a script) calls this
+// after queuing it.
+void take_input();
 
 // Moves the pointer to a position in the mouse driver's coordinates (x doubled in the
 // 320-wide mode), clamped to the driver's bounds.
@@ -35,8 +38,5 @@ void set_mouse_driver(bool installed);
 
 // Presentations made so far (for tests of when the machine presents).
 uint64_t frames_presented();
-
-// PIT input clock, Hz.
-constexpr uint32_t kPitHz = 1193182;
 
 }  // namespace pc

@@ -1,112 +1,66 @@
-// The PC speaker: PIT channel 2 gives the tone, port 0x61 gates it (bit 0 the channel's
-// gate, bit 1 the speaker itself). The host hears of every change of what sounds: a tone of
-// 1193182 / divisor Hz while both bits are set, else silence.
-//
-// The BIOS's own beep (a full keyboard buffer, the console bell) borrows the speaker for
-// kBeepUs and then puts back what the program had; a program that sets the speaker
-// meanwhile takes it over.
-#include <algorithm>
+#include "pc/speaker.h"
 
-#include "pc/machine_state.h"
+#include <algorithm>
 
 namespace pc {
 
-void Machine::report_speaker(uint64_t time_us) {
-    const uint32_t freq = (port61 & 3) == 3 ? kPitHz / pit[2].divisor : 0;
-    if (freq == reported_freq) return;
-    reported_freq = freq;
-    reported_time = std::max(reported_time, time_us);
-    host_.speaker(reported_time, freq);
+void Speaker::power_on(uint64_t now_us) {
+    const uint32_t heard = reported_freq_;  // what the host was told last, until changed()
+    *this = Speaker{};
+    reported_freq_ = heard;
+    reported_us_ = now_us;
 }
 
-void Machine::speaker_power_on() {
-    std::lock_guard<std::mutex> lock(pit_mutex);
-    port61 = 0;
-    beeping = false;
-    refresh_toggle = false;
-    reported_time = host_.now_us();
-    report_speaker(reported_time);
+void Speaker::write_port(uint8_t value) {
+    beeping_ = false;
+    port_ = value & 0x0F;
 }
 
-// Port 0x61 written: bits 0 and 1 switch the tone.
-void Machine::speaker_port(uint8_t value) {
-    std::lock_guard<std::mutex> lock(pit_mutex);
-    beeping = false;
-    port61 = value & 0x0F;
-    report_speaker(now_us());
-}
-
-// Port 0x61 read: the written bits, bit 4 the memory refresh (toggling at every read), bit
-// 5 the output of channel 2.
-uint8_t Machine::speaker_port_read() {
-    const uint64_t now_count = us_to_pit(now_us());
-    std::lock_guard<std::mutex> lock(pit_mutex);
-    refresh_toggle = !refresh_toggle;
-    uint8_t v = port61;
-    if (refresh_toggle) v |= 0x10;
-    const Pit& p = pit[2];
-    if ((port61 & 1) && (now_count - p.base_count) % p.divisor < p.divisor / 2) v |= 0x20;
+uint8_t Speaker::read_port(const Pit& pit, uint64_t now_count) {
+    refresh_ = !refresh_;
+    uint8_t v = port_;
+    if (refresh_) v |= 0x10;
+    if ((port_ & 1) && pit.output(kChannel, now_count)) v |= 0x20;
     return v;
 }
 
-// The runtime's sound(): channel 2 in mode 3 with 1193181 / f, speaker on. 18 Hz and below
-// leave the tone as it was.
-void Machine::speaker_tone(unsigned freq_hz) {
-    if (freq_hz <= 18) return;
-    const uint32_t divisor = std::clamp<uint32_t>(1193181u / freq_hz, 1, 65535);
-    const uint64_t now = now_us();
-    std::lock_guard<std::mutex> lock(pit_mutex);
-    beeping = false;
-    Pit& p = pit[2];
-    p.access = 3;
-    p.mode = 3;
-    p.high_next = false;
-    p.divisor = divisor;
-    p.base_count = us_to_pit(now);
-    port61 |= 3;
-    report_speaker(now);
+void Speaker::tone(Pit& pit, uint32_t divisor, uint64_t now_us) {
+    beeping_ = false;
+    pit.load(kChannel, Pit::Mode::SquareWave, divisor, us_to_pit(now_us));
+    port_ |= 3;
 }
 
-void Machine::speaker_off() {
-    std::lock_guard<std::mutex> lock(pit_mutex);
-    beeping = false;
-    port61 &= static_cast<uint8_t>(~3u);
-    report_speaker(now_us());
+void Speaker::off() {
+    beeping_ = false;
+    port_ &= static_cast<uint8_t>(~3u);
 }
 
-void Machine::beep() {
-    const uint64_t now = now_us();
-    std::lock_guard<std::mutex> lock(pit_mutex);
-    if (!beeping) {
-        saved_port61 = port61;
-        saved_divisor = pit[2].divisor;
-        beeping = true;
+void Speaker::beep(Pit& pit, uint64_t now_us) {
+    if (!beeping_) {
+        saved_port_ = port_;
+        saved_divisor_ = pit.divisor(kChannel);
+        beeping_ = true;
     }
-    beep_end = now + kBeepUs;
-    pit[2].divisor = kBeepDivisor;
-    port61 |= 3;
-    report_speaker(now);
+    beep_end_us_ = now_us + kBeepUs;
+    pit.set_divisor(kChannel, kBeepDivisor);
+    port_ |= 3;
 }
 
-void Machine::end_beep_if_due(uint64_t now) {
-    std::lock_guard<std::mutex> lock(pit_mutex);
-    if (!beeping || now < beep_end) return;
-    beeping = false;
-    port61 = saved_port61;
-    pit[2].divisor = saved_divisor;
-    report_speaker(beep_end);
+bool Speaker::end_beep_if_due(Pit& pit, uint64_t now_us) {
+    if (!beeping_ || now_us < beep_end_us_) return false;
+    beeping_ = false;
+    port_ = saved_port_;
+    pit.set_divisor(kChannel, saved_divisor_);
+    return true;
 }
 
-uint64_t Machine::beep_end_us() {
-    std::lock_guard<std::mutex> lock(pit_mutex);
-    return beeping ? beep_end : UINT64_MAX;
-}
-
-void Machine::silence_for_exit() {
-    std::lock_guard<std::mutex> lock(pit_mutex);
-    beeping = false;
-    port61 &= static_cast<uint8_t>(~3u);
-    report_speaker(now_us());
+bool Speaker::changed(const Pit& pit, uint64_t time_us, Change* out) {
+    const uint32_t freq = (port_ & 3) == 3 ? kPitHz / pit.divisor(kChannel) : 0;
+    if (freq == reported_freq_) return false;
+    reported_freq_ = freq;
+    reported_us_ = std::max(reported_us_, time_us);
+    *out = Change{reported_us_, freq};
+    return true;
 }
 
 }  // namespace pc

@@ -1,27 +1,26 @@
-// The programmable interval timer (ports 0x40-0x43), the timer interrupt (vector 8), the
-// interrupt vectors, and cli/sti (disable/enable).
+// The timer interrupt as the machine runs it: the PIT's ports, vector 8, cli/sti
+// (disable/enable) and where handlers run.
 //
-// Channel 0 raises interrupt n at PIT clock base_count + n * divisor (exact integers, 1193182
-// clocks a second). Vector 8 starts as the BIOS handler, which counts the tick at 0040:006C
-// and wraps it at midnight (0x1800B0 ticks, setting the flag at 0040:0070). A program that
-// installs its own handler sees it called at the programmed rate; the tick count moves only
-// when that handler chains to the one it got from getvect(8).
+// Vector 8 starts as the BIOS handler, which counts the tick at 0040:006C and wraps it at
+// midnight. A program that installs its own handler sees it called at the programmed rate;
+// the tick count moves only when that handler chains to the one it got from getvect(8).
 //
 // Where the handlers run:
-//   - time that moves only as the program polls (headless host): on the program's thread,
-//     whenever the program calls into the machine, each at its exact time;
+//   - a host whose clock moves only as the program polls, or a host without threads: on the
+//     program's thread, whenever the program calls into the machine, each at its exact time
+//     (waits end at the next interrupt, so none is late);
 //   - a real-time host, while the BIOS handler is alone at the normal rate: the ticks are
 //     counted on the program's thread at its next call, again at their exact times;
-//   - a real-time host once a program installs a handler or reprograms channel 0: on the
-//     machine's timer thread, which takes cpu_mutex around every call. disable() takes the
-//     same mutex, so the handler is held off exactly as cli would hold it off. Interrupts
-//     missed while held off collapse into one, as at the interrupt controller.
+//   - a real-time host with threads once a program installs a handler or reprograms
+//     channel 0: on the machine's timer thread, which takes cpu_mutex_ around every call.
+//     disable() takes the same mutex, so the handler is held off exactly as cli would hold
+//     it off. Interrupts missed while held off collapse into one.
 // Inside a handler, machine time is the interrupt's scheduled time (speaker changes are
 // stamped with it), and the handler may use ports, sound/nosound, peek and the vectors.
 #include <chrono>
 #include <cstdlib>
 
-#include "pc/machine_state.h"
+#include "pc/machine_core.h"
 
 namespace pc {
 
@@ -39,38 +38,20 @@ uint64_t steady_us() {
 }  // namespace
 
 void Machine::bios_timer_handler() {
-    machine().count_tick();
-}
-
-void Machine::count_tick() {
-    uint32_t t = ticks.load(std::memory_order_relaxed) + 1;
-    if (t >= kTicksPerDay) {
-        t = 0;
-        midnight.store(1, std::memory_order_relaxed);
-    }
-    ticks.store(t, std::memory_order_release);
+    machine().bios_.count_tick();
 }
 
 void Machine::timer_power_on() {
-    vectors.fill(nullptr);
-    vectors[8] = &Machine::bios_timer_handler;
-    vectors[0x33] = &mouse_driver_entry;
-    vector8.store(&Machine::bios_timer_handler);
-    const uint64_t now_count = us_to_pit(host_.now_us());
-    std::lock_guard<std::mutex> lock(pit_mutex);
-    for (Pit& p : pit) {
-        p = Pit{};
-        p.base_count = now_count;
-    }
-    irq_index = 1;
-    irq_pending = false;
-    ++schedule_version;
-    ticks.store(0);
-    midnight.store(0);
+    const uint64_t now_count = us_to_pit(host().now_us());
+    std::lock_guard<std::mutex> lock(io_mutex_);
+    irq_.power_on(&Machine::bios_timer_handler, &mouse_driver_entry);
+    pit_.power_on(now_count);
+    program_timer_ = false;
+    ++schedule_version_;
 }
 
 void Machine::call_timer_handler(uint64_t time_us) {
-    const isr_t handler = vector8.load(std::memory_order_acquire);
+    const isr_t handler = irq_.handler();
     const uint64_t saved = t_handler_time_us;
     ++t_handler_depth;
     t_handler_time_us = time_us;
@@ -79,170 +60,97 @@ void Machine::call_timer_handler(uint64_t time_us) {
     --t_handler_depth;
 }
 
+// Waits end at the next interrupt where its handler runs from the polls: on a clock that
+// moves only with the program, and on a real clock once a program's own handler or rate is
+// in place (the BIOS handler alone is counted up at the next call).
 uint64_t Machine::next_interrupt_us() {
-    if (threaded.load()) return UINT64_MAX;
-    std::lock_guard<std::mutex> lock(pit_mutex);
-    return pit_to_us_ceil(pit[0].base_count + irq_index * pit[0].divisor);
+    if (threaded_.load()) return UINT64_MAX;
+    if (!program_timer_ && host().capabilities().real_time_clock) return UINT64_MAX;
+    std::lock_guard<std::mutex> lock(io_mutex_);
+    return pit_to_us_ceil(irq_.next_due(pit_));
 }
 
 void Machine::run_due_interrupts(uint64_t now) {
-    if (threaded.load(std::memory_order_relaxed) || t_handler_depth > 0) return;
+    if (threaded_.load(std::memory_order_relaxed) || t_handler_depth > 0) return;
     const uint64_t now_count = us_to_pit(now);
     for (;;) {
         uint64_t due;
         {
-            std::lock_guard<std::mutex> lock(pit_mutex);
-            due = pit[0].base_count + irq_index * pit[0].divisor;
-            if (due > now_count) return;
-            if (interrupts_off) {
-                // Held off: the controller keeps one request; the rest are lost.
-                irq_pending = true;
-                irq_index = (now_count - pit[0].base_count) / pit[0].divisor + 1;
-                return;
-            }
-            ++irq_index;
+            std::lock_guard<std::mutex> lock(io_mutex_);
+            if (!irq_.take_due(pit_, now_count, interrupts_off_, &due)) return;
         }
         call_timer_handler(pit_to_us_ceil(due));
     }
 }
 
 void Machine::disable_interrupts() {
-    if (t_handler_depth > 0 || interrupts_off) return;  // a handler runs with them off
-    cpu_mutex.lock();
-    interrupts_off = true;
+    if (t_handler_depth > 0 || interrupts_off_) return;  // a handler runs with them off
+    cpu_mutex_.lock();
+    interrupts_off_ = true;
 }
 
 void Machine::enable_interrupts() {
-    if (t_handler_depth > 0 || !interrupts_off) return;
-    interrupts_off = false;
-    cpu_mutex.unlock();
-    if (irq_pending && !threaded.load()) {
-        irq_pending = false;
-        call_timer_handler(host_.now_us());
+    if (t_handler_depth > 0 || !interrupts_off_) return;
+    interrupts_off_ = false;
+    cpu_mutex_.unlock();
+    bool pending;
+    {
+        std::lock_guard<std::mutex> lock(io_mutex_);
+        pending = irq_.take_pending();
     }
-}
-
-isr_t Machine::vector(int n) const {
-    if (n < 0 || n > 255) return nullptr;
-    if (n == 8) return vector8.load(std::memory_order_acquire);
-    return vectors[static_cast<size_t>(n)];
+    if (pending && !threaded_.load()) call_timer_handler(host().now_us());
 }
 
 void Machine::set_vector(int n, isr_t handler) {
-    if (n < 0 || n > 255) return;
-    if (n != 8) {
-        vectors[static_cast<size_t>(n)] = handler;
+    if (n != TimerInterrupt::kVector) {
+        irq_.set_vector(n, handler);
         return;
     }
     run_due_interrupts(now_us());  // the old handler's interrupts up to now
-    vectors[8] = handler;
-    vector8.store(handler, std::memory_order_release);
-    if (handler != &Machine::bios_timer_handler) start_timer_thread();
+    irq_.set_vector(n, handler);
+    if (handler != &Machine::bios_timer_handler) program_takes_timer();
 }
 
 // ---- PIT ports ------------------------------------------------------------------------
 
-// Port 0x43: channel in bits 7-6 (3: read-back, ignored), access in bits 5-4 (0: latch the
-// count; 1 low byte; 2 high byte; 3 low then high), mode in bits 3-1.
-void Machine::pit_control(uint8_t value) {
-    const int ch = value >> 6;
-    if (ch == 3) return;
-    const uint64_t now_count = us_to_pit(now_us());
-    std::lock_guard<std::mutex> lock(pit_mutex);
-    Pit& p = pit[ch];
-    const uint8_t access = (value >> 4) & 3;
-    if (access == 0) {
-        const uint64_t elapsed = now_count - p.base_count;
-        p.latch = static_cast<uint16_t>(p.divisor - elapsed % p.divisor);
-        p.latched = true;
-        p.read_high = false;
-        return;
-    }
-    p.access = access;
-    p.mode = (value >> 1) & 7;
-    p.high_next = false;
-    p.read_high = false;
-}
-
 void Machine::pit_write(int ch, uint8_t value) {
     run_due_interrupts(now_us());  // the interrupts of the old rate, before it changes
-    bool loaded = false;
     {
-        const uint64_t now_count = us_to_pit(now_us());
-        std::lock_guard<std::mutex> lock(pit_mutex);
-        Pit& p = pit[ch];
-        uint32_t divisor = 0;
-        switch (p.access) {
-            case 1:
-                divisor = value;
-                loaded = true;
-                break;
-            case 2:
-                divisor = static_cast<uint32_t>(value) << 8;
-                loaded = true;
-                break;
-            default:
-                if (!p.high_next) {
-                    p.low = value;
-                    p.high_next = true;
-                } else {
-                    divisor = p.low | static_cast<uint32_t>(value) << 8;
-                    p.high_next = false;
-                    loaded = true;
-                }
-        }
-        if (!loaded) return;
-        p.divisor = divisor == 0 ? 65536 : divisor;
-        p.base_count = now_count;
-        if (ch == 0) {
-            irq_index = 1;
-            ++schedule_version;
-        } else if (ch == 2) {
-            beeping = false;  // the program takes the speaker over
-            report_speaker(now_us());
+        const uint64_t now = now_us();
+        std::lock_guard<std::mutex> lock(io_mutex_);
+        if (!pit_.write(ch, value, us_to_pit(now))) return;
+        if (ch == TimerInterrupt::kChannel) {
+            irq_.restart();
+            ++schedule_version_;
+        } else if (ch == Speaker::kChannel) {
+            speaker_.program_took_channel();
+            report_speaker(now);
         }
     }
-    if (ch == 0) {
-        timer_cv.notify_all();
-        start_timer_thread();
+    if (ch == TimerInterrupt::kChannel) {
+        timer_cv_.notify_all();
+        program_takes_timer();
     }
 }
 
 uint8_t Machine::pit_read(int ch) {
     poll();  // a program may busy-wait on the count
     const uint64_t now_count = us_to_pit(now_us());
-    std::lock_guard<std::mutex> lock(pit_mutex);
-    Pit& p = pit[ch];
-    uint16_t count;
-    if (p.latched) {
-        count = p.latch;
-    } else {
-        count = static_cast<uint16_t>(p.divisor - (now_count - p.base_count) % p.divisor);
-    }
-    uint8_t result;
-    if (p.access == 2) {
-        result = static_cast<uint8_t>(count >> 8);
-        p.latched = false;
-    } else if (p.access == 1) {
-        result = static_cast<uint8_t>(count);
-        p.latched = false;
-    } else {
-        result = static_cast<uint8_t>(p.read_high ? count >> 8 : count);
-        if (p.read_high) p.latched = false;
-        p.read_high = !p.read_high;
-    }
-    return result;
+    std::lock_guard<std::mutex> lock(io_mutex_);
+    return pit_.read(ch, now_count);
 }
 
-// ---- The timer thread (real-time hosts only) -------------------------------------------
+// ---- The timer thread (real-time hosts with threads only) ------------------------------
 
-void Machine::start_timer_thread() {
-    if (!host_.real_time() || threaded.load() || t_handler_depth > 0) return;
-    run_due_interrupts(host_.now_us());
-    steady_offset_us = static_cast<int64_t>(host_.now_us()) - static_cast<int64_t>(steady_us());
-    timer_stop.store(false);
-    threaded.store(true);
-    timer_thread = std::thread([this] { timer_thread_main(); });
+void Machine::program_takes_timer() {
+    program_timer_ = true;
+    const host::Capabilities caps = host().capabilities();
+    if (!caps.real_time_clock || !caps.threads || threaded_.load() || t_handler_depth > 0) return;
+    run_due_interrupts(host().now_us());
+    steady_offset_us_ = static_cast<int64_t>(host().now_us()) - static_cast<int64_t>(steady_us());
+    timer_stop_.store(false);
+    threaded_.store(true);
+    timer_thread_ = std::thread([this] { timer_thread_main(); });
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -251,46 +159,44 @@ void Machine::start_timer_thread() {
 }
 
 void Machine::stop_timer_thread() {
-    if (!timer_thread.joinable()) return;
+    if (!timer_thread_.joinable()) return;
     {
-        std::lock_guard<std::mutex> lock(pit_mutex);
-        timer_stop.store(true);
+        std::lock_guard<std::mutex> lock(io_mutex_);
+        timer_stop_.store(true);
     }
-    timer_cv.notify_all();
-    if (timer_thread.get_id() == std::this_thread::get_id()) {
-        timer_thread.detach();  // exit() called from a handler
+    timer_cv_.notify_all();
+    if (timer_thread_.get_id() == std::this_thread::get_id()) {
+        timer_thread_.detach();  // exit() called from a handler
     } else {
-        if (interrupts_off) {  // let the thread finish a call it may be waiting to make
-            interrupts_off = false;
-            cpu_mutex.unlock();
+        if (interrupts_off_) {  // let the thread finish a call it may be waiting to make
+            interrupts_off_ = false;
+            cpu_mutex_.unlock();
         }
-        timer_thread.join();
+        timer_thread_.join();
     }
-    threaded.store(false);
+    threaded_.store(false);
 }
 
 void Machine::timer_thread_main() {
-    std::unique_lock<std::mutex> lock(pit_mutex);
-    while (!timer_stop.load()) {
-        const uint64_t version = schedule_version;
-        const uint64_t due_count = pit[0].base_count + irq_index * pit[0].divisor;
-        const uint64_t due_us = pit_to_us_ceil(due_count);
+    std::unique_lock<std::mutex> lock(io_mutex_);
+    while (!timer_stop_.load()) {
+        const uint64_t version = schedule_version_;
+        const uint64_t due_us = pit_to_us_ceil(irq_.next_due(pit_));
         const auto wake = std::chrono::steady_clock::time_point(
-            std::chrono::microseconds(static_cast<int64_t>(due_us) - steady_offset_us));
-        timer_cv.wait_until(lock, wake,
-                            [&] { return timer_stop.load() || schedule_version != version; });
-        if (timer_stop.load()) break;
-        if (schedule_version != version) continue;
+            std::chrono::microseconds(static_cast<int64_t>(due_us) - steady_offset_us_));
+        timer_cv_.wait_until(lock, wake,
+                             [&] { return timer_stop_.load() || schedule_version_ != version; });
+        if (timer_stop_.load()) break;
+        if (schedule_version_ != version) continue;
         const uint64_t now =
-            static_cast<uint64_t>(static_cast<int64_t>(steady_us()) + steady_offset_us);
+            static_cast<uint64_t>(static_cast<int64_t>(steady_us()) + steady_offset_us_);
         if (now < due_us) continue;
         // One call for this interrupt; any further ones already missed are lost.
-        const uint64_t now_count = us_to_pit(now);
-        irq_index = (now_count - pit[0].base_count) / pit[0].divisor + 1;
+        irq_.skip_to(pit_, us_to_pit(now));
         lock.unlock();
         {
-            std::lock_guard<std::mutex> cpu(cpu_mutex);
-            if (!timer_stop.load()) call_timer_handler(due_us);
+            std::lock_guard<std::mutex> cpu(cpu_mutex_);
+            if (!timer_stop_.load()) call_timer_handler(due_us);
         }
         lock.lock();
     }

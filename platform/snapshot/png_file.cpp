@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "pc/vga.h"
+
 namespace snapshot {
 namespace {
 
@@ -30,7 +32,7 @@ bool write_png(const std::string& path, const Image& image) {
 }
 
 bool write_png(const std::string& path, const uint8_t* pixels, int width, int height,
-               const bgi::Rgb* palette) {
+               const host::Rgb* palette) {
     if (pixels == nullptr || palette == nullptr || width <= 0 || height <= 0) return false;
     Image image;
     image.width = width;
@@ -39,7 +41,7 @@ bool write_png(const std::string& path, const uint8_t* pixels, int width, int he
     uint8_t* out = image.rgb.data();
     const size_t count = static_cast<size_t>(width) * height;
     for (size_t i = 0; i < count; ++i) {
-        const bgi::Rgb c = palette[pixels[i]];
+        const host::Rgb c = palette[pixels[i]];
         *out++ = c.r;
         *out++ = c.g;
         *out++ = c.b;
@@ -48,8 +50,8 @@ bool write_png(const std::string& path, const uint8_t* pixels, int width, int he
 }
 
 bool save_visible_page(const std::string& path) {
-    const bgi::VideoView view = bgi::visible_page();
-    return write_png(path, view.pixels, view.width, view.height, bgi::palette());
+    const host::VideoView view = pc::vga().visible();
+    return write_png(path, view.pixels, view.width, view.height, pc::vga().palette());
 }
 
 bool read_png(const std::string& path, Image* image) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bgi/video.h"
+#include "host.h"
 
 namespace snapshot {
 
@@ -18,9 +18,9 @@ struct Image {
 
 // Writes colour numbers through a palette as an RGB PNG. True on success.
 bool write_png(const std::string& path, const uint8_t* pixels, int width, int height,
-               const bgi::Rgb* palette);
+               const host::Rgb* palette);
 bool write_png(const std::string& path, const Image& image);
-// The visible page of the graphics library.
+// The page the VGA shows.
 bool save_visible_page(const std::string& path);
 // Reads any PNG as 8-bit RGB. False (and an empty image) when it is missing or damaged.
 bool read_png(const std::string& path, Image* image);

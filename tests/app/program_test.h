@@ -19,6 +19,7 @@ class ProgramTest : public ::testing::Test {
 
     void SetUp() override {
         headless::reset();
+        reset_toolkit_state();  // as a new process finds the toolkit
         char here[PATH_MAX];
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
         previous_dir = here;

@@ -1,14 +1,11 @@
 // One picture that uses every primitive, compared with the expected PNG in golden/.
 //
-// On a difference the test writes <name>.actual.png into the build directory. To accept a
-// deliberate change, run the test with SUMBUDDY_ACCEPT_GOLDEN=1: it rewrites the expected
-// picture in the source tree.
-#include <cstdlib>
-#include <string>
+// On a difference the comparison writes test_picture.actual.png and test_picture.diff.png beside
+// the expected picture and prints the command that accepts a deliberate change.
 #include <vector>
 
 #include "screen_fixture.h"
-#include "snapshot/png_file.h"
+#include "support/golden.h"
 
 using namespace bgi_test;
 
@@ -129,34 +126,11 @@ void draw_test_picture() {
     setviewport(0, 0, 639, 479, 1);
 }
 
-std::string golden_path() {
-    return std::string(SUMBUDDY_GOLDEN_DIR) + "/test_picture.png";
-}
-
 using Golden = Screen16;
 
 TEST_F(Golden, TestPictureMatchesTheExpectedPng) {
     draw_test_picture();
-    const char* accept = std::getenv("SUMBUDDY_ACCEPT_GOLDEN");
-    if (accept != nullptr && std::string(accept) == "1") {
-        ASSERT_TRUE(snapshot::save_visible_page(golden_path()));
-        GTEST_SKIP() << "rewrote " << golden_path();
-    }
-    const std::string actual = std::string(SUMBUDDY_OUTPUT_DIR) + "/test_picture.actual.png";
-    snapshot::Image want, got;
-    ASSERT_TRUE(snapshot::save_visible_page(actual));
-    ASSERT_TRUE(snapshot::read_png(actual, &got));
-    ASSERT_TRUE(snapshot::read_png(golden_path(), &want))
-        << "no expected picture; run with SUMBUDDY_ACCEPT_GOLDEN=1 to make it";
-    ASSERT_EQ(got.width, want.width);
-    ASSERT_EQ(got.height, want.height);
-    size_t differing = 0;
-    for (size_t i = 0; i < got.rgb.size(); i += 3)
-        differing += got.rgb[i] != want.rgb[i] || got.rgb[i + 1] != want.rgb[i + 1] ||
-                     got.rgb[i + 2] != want.rgb[i + 2];
-    EXPECT_EQ(differing, 0u) << "see " << actual << " beside " << golden_path()
-                             << "; to accept it, rerun with SUMBUDDY_ACCEPT_GOLDEN=1";
-    if (differing == 0) std::remove(actual.c_str());
+    EXPECT_TRUE(golden::matches(golden::path("test_picture"), golden::visible_page()));
 }
 
 }  // namespace

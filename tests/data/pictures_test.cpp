@@ -1,6 +1,7 @@
 // The icon picture files the build made: their layout, and that they hold their sources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -10,6 +11,8 @@
 
 namespace {
 
+constexpr uint8_t kFaceColour = 7;  // the button face
+
 std::vector<std::string> picture_names() {
     std::vector<std::string> names;
     std::stringstream list(SUMBUDDY_PICTURE_NAMES);
@@ -17,10 +20,17 @@ std::vector<std::string> picture_names() {
     return names;
 }
 
-icn::Picture source_of(const std::string& name) {
+std::vector<std::string> button_picture_names() {
+    std::vector<std::string> names;
+    std::stringstream list(SUMBUDDY_BUTTON_PICTURE_NAMES);
+    for (std::string name; std::getline(list, name, ',');) names.push_back(name);
+    return names;
+}
+
+icn::Picture source_of(const std::string& name,
+                       const std::string& folder = SUMBUDDY_PICTURE_SOURCES) {
     std::vector<uint8_t> text;
-    EXPECT_TRUE(
-        icn::read_whole_file(std::string(SUMBUDDY_PICTURE_SOURCES) + "/" + name + ".txt", &text));
+    EXPECT_TRUE(icn::read_whole_file(folder + "/" + name + ".txt", &text));
     std::vector<icn::Picture> pictures;
     std::string why;
     EXPECT_TRUE(icn::parse_text_art(std::string(text.begin(), text.end()), &pictures, &why))
@@ -80,6 +90,38 @@ TEST(Pictures, EachIsABoldFigureOnAPlainGround) {
         EXPECT_GE(ink, 100u);  // the minus sign, the thinnest, has 6 rows of 28
         EXPECT_TRUE(seen.insert(p.pixels).second) << "same picture as another";
     }
+}
+
+TEST(ButtonPictures, FilesAreOne20x20BlockThatHoldsItsSource) {
+    std::set<std::vector<uint8_t>> seen;
+    for (const std::string& name : button_picture_names()) {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(
+            icn::read_whole_file(std::string(SUMBUDDY_DATA_DIR) + "/" + name + ".btn", &bytes));
+        // Header 19, 19, then 240 bytes of planes and 2 spare: nothing before or after.
+        ASSERT_EQ(bytes.size(), 246u);
+        EXPECT_EQ(bytes[0] | bytes[1] << 8, 19);
+        EXPECT_EQ(bytes[2] | bytes[3] << 8, 19);
+        icn::Picture picture;
+        std::string why;
+        ASSERT_TRUE(icn::decode_button(bytes, icn::Layout::kPlanar, &picture, &why)) << why;
+        const icn::Picture source = source_of(name, SUMBUDDY_BUTTON_PICTURE_SOURCES);
+        EXPECT_EQ(picture, source) << "rebuild the button_pictures target";
+        // Drawn on the light grey face: the border is face colour, so the two-pixel edge and
+        // the picture do not run into each other.
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_EQ(source.at(i, 0), kFaceColour);
+            EXPECT_EQ(source.at(i, 19), kFaceColour);
+            EXPECT_EQ(source.at(0, i), kFaceColour);
+            EXPECT_EQ(source.at(19, i), kFaceColour);
+        }
+        EXPECT_TRUE(seen.insert(source.pixels).second) << "same picture as another";
+    }
+    const std::vector<std::string> names = button_picture_names();
+    for (const char* needed : {"play", "stop", "faster", "slower", "open", "save"})
+        EXPECT_NE(std::find(names.begin(), names.end(), std::string(needed)), names.end())
+            << needed;
 }
 
 }  // namespace

@@ -16,25 +16,12 @@
 
 namespace gui_test {
 
-// Puts every global of the toolkit back to its load-time state.
-inline void reset_toolkit() {
-    the_mouse = Mcursor{};
-    graphics_initialized = 0;
-    animate_started = 0;
-    animate_time = 0;
-    animate_frame = 0;
-    backforth_started = 0;
-    backforth_time = 0;
-    backforth_frame = 0;
-    backforth_forward = 1;
-}
-
 class GuiTest : public ::testing::Test {
   protected:
     void SetUp() override {
         headless::reset();
         heap::reset_accounting();
-        reset_toolkit();
+        reset_toolkit_state();
         Screen().VGA_480_16();
     }
 };

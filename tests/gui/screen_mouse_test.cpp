@@ -27,7 +27,7 @@ TEST(ScreenModes, EachModeEntersGraphicsAndLeavesTheMouseDisarmed) {
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);
         headless::reset();
-        gui_test::reset_toolkit();
+        reset_toolkit_state();
         Screen screen_object;
         EXPECT_EQ((screen_object.*c.enter)(), 1);
         EXPECT_EQ(graphics_initialized, 1);
@@ -43,7 +43,7 @@ TEST(ScreenModes, EachModeEntersGraphicsAndLeavesTheMouseDisarmed) {
 
 TEST(ScreenModes, MouseXIsHalvedOnlyInTheNarrowMode) {
     headless::reset();
-    gui_test::reset_toolkit();
+    reset_toolkit_state();
     Screen screen_object;
     screen_object.VGA_480_16();
     headless::move(639, 100);
@@ -206,7 +206,7 @@ TEST_F(GuiTest, InitResetsTheDriverOnlyWhereDosAndTheDriverAllowIt) {
         SCOPED_TRACE(testing::Message() << "DOS " << int(c.dos_major)
                                         << (c.driver ? " with" : " without") << " a driver");
         headless::reset();
-        gui_test::reset_toolkit();
+        reset_toolkit_state();
         Screen().VGA_480_16();
         the_mouse.position(100, 100);
         the_mouse.click_count = 5;

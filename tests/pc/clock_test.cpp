@@ -176,10 +176,10 @@ TEST_F(Clock, NothingAProgramPassesBreaksTheMachine) {
     EXPECT_EQ(peekl(0xB800, 0), 0u);
     host::InputEvent e{};
     e.type = static_cast<host::InputEvent::Type>(99);
-    pc::inject(e);
+    headless::send(e);
     e.type = host::InputEvent::Type::ButtonDown;
     e.button = 9;
-    pc::inject(e);
+    headless::send(e);
     EXPECT_EQ(pc_test::buttons(), 0);
     disable();
     disable();

@@ -110,7 +110,7 @@ TEST_F(Lifecycle, QuitSilencesAndEnds) {
             });
             host::InputEvent e{};
             e.type = host::InputEvent::Type::Quit;
-            pc::inject(e);
+            headless::send(e);
             silent_at_exit = true;
         },
         ::testing::ExitedWithCode(0), "last 0");

@@ -76,7 +76,7 @@ TEST_F(Keyboard, ShiftFlagsFollowTheHost) {
     EXPECT_EQ(peekb(0, 0x417), 0x0A) << "the same byte through segment 0";
     host::InputEvent e{};
     e.type = host::InputEvent::Type::FocusLost;
-    pc::inject(e);
+    headless::send(e);
     EXPECT_EQ(peekb(0x40, 0x17), 0) << "nothing is held once the window lost the focus";
 }
 

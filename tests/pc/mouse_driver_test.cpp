@@ -1,5 +1,6 @@
 // The mouse driver (int 0x33): register results, visibility, bounds, clicks and the cursor
 // as hosts composite it.
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -180,7 +181,7 @@ TEST_F(MouseDriver, ClicksBetweenReadsAndDuringPauses) {
              host::InputEvent e{};
              e.type = host::InputEvent::Type::FocusLost;
              e.time_us = headless::now_us();
-             pc::inject(e);
+             headless::send(e);
          },
          {0}},
     };
@@ -385,6 +386,48 @@ TEST_F(MouseDriver, FarPointersAreStableAndBounded) {
     int86x(0x33, &r, &r, &s);
     r.x.ax = 9;
     int86(0x33, &r, &r);
+}
+
+}  // namespace
+
+namespace {
+
+// Function 9 reads 64 bytes at ES:DX: only from memory that holds them.
+TEST_F(MouseDriver, AShapeReachingPastItsMemoryChangesNothing) {
+    pc_test::vga_640x480();
+    mouse(0);
+    mouse(1);
+    const host::Cursor arrow = pc::current_frame().cursor;
+    const std::vector<uint16_t> small(8, 0x0F0F);  // 16 bytes on the heap
+    static uint16_t whole[32], other[32];
+    for (uint16_t& w : whole) w = 0x00FF;
+    struct Case {
+        const char* name;
+        uint16_t es, dx;
+    };
+    const Case cases[] = {
+        {"a pointer to 16 bytes", FP_SEG(small.data()), 0},
+        {"64 bytes starting 2 bytes in", FP_SEG(whole), 2},
+        {"an offset far past the end", FP_SEG(whole), 0xFFF0},
+        {"a pointer with no size", FP_SEG(static_cast<const void*>(other)), 0},
+    };
+    for (const Case& c : cases) {
+        REGS r{};
+        SREGS s{};
+        r.x.ax = 9;
+        r.x.bx = 5;
+        r.x.cx = 5;
+        r.x.dx = c.dx;
+        s.es = c.es;
+        int86x(0x33, &r, &r, &s);
+        const host::Cursor now = pc::current_frame().cursor;
+        EXPECT_EQ(now.hot_x, arrow.hot_x) << c.name;
+        EXPECT_EQ(std::memcmp(now.screen_mask, arrow.screen_mask, sizeof now.screen_mask), 0)
+            << c.name;
+    }
+    pc_test::set_shape(whole, 5, 5);  // the whole array: taken
+    EXPECT_EQ(pc::current_frame().cursor.hot_x, 5);
+    EXPECT_EQ(pc::current_frame().cursor.screen_mask[0], 0x00FF);
 }
 
 }  // namespace

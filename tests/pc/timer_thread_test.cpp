@@ -1,8 +1,9 @@
-// The machine under a real-time host (defined here, in place of a host library): a
+// The machine under a real-time host of this test's own: a
 // program's timer handler runs on the machine's timer thread, held off by disable(), and
 // shares its data with the program without races. Build with -fsanitize=thread to check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -17,6 +18,7 @@ namespace {
 
 class RealTimeHost final : public host::Host {
   public:
+    explicit RealTimeHost(bool threads) : threads_(threads) {}
     uint64_t now_us() override {
         return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
                                          std::chrono::steady_clock::now() - start_)
@@ -32,17 +34,26 @@ class RealTimeHost final : public host::Host {
         EXPECT_GE(time_us, last_time_) << "speaker changes come in time order";
         last_time_ = time_us;
         ++changes_;
+        times_.push_back(time_us);
         (void)freq_hz;
     }
     void console(const char*, size_t) override {}
-    bool real_time() const override { return true; }
+    host::Capabilities capabilities() const override { return {true, threads_}; }
 
     int changes() {
         std::lock_guard<std::mutex> lock(mutex_);
         return changes_;
     }
+    std::vector<uint64_t> take_times() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<uint64_t> t;
+        t.swap(times_);
+        return t;
+    }
 
   private:
+    const bool threads_;
+    std::vector<uint64_t> times_;
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::mutex mutex_;
     uint64_t last_time_ = 0;
@@ -50,7 +61,12 @@ class RealTimeHost final : public host::Host {
 };
 
 RealTimeHost& the_host() {
-    static RealTimeHost* const h = new RealTimeHost;
+    static RealTimeHost* const h = new RealTimeHost(true);
+    return *h;
+}
+
+RealTimeHost& host_without_threads() {
+    static RealTimeHost* const h = new RealTimeHost(false);
     return *h;
 }
 
@@ -78,6 +94,7 @@ void handler() {
 }
 
 TEST(TimerThread, AProgramHandlerRunsBesideTheProgramWithoutRaces) {
+    host::install(the_host());
     pc::reset();
     old_handler = getvect(8);
     disable();
@@ -119,8 +136,63 @@ TEST(TimerThread, AProgramHandlerRunsBesideTheProgramWithoutRaces) {
     EXPECT_EQ(calls.load(), after);
 }
 
-}  // namespace
+// A host with a real clock but no threads: the handler runs on the program's thread, from
+// its polls and waits, each call at its exact time (a 500 Hz handler toggling the speaker
+// gives changes 1999 or 2000 us apart, however the host's sleeps fall), and not long after
+// that time in real time (waits end at the next interrupt).
+std::thread::id handler_thread;
+bool handler_elsewhere = false;
+int toggles = 0;
+std::vector<uint64_t> called_at;  // real time of each call
 
-host::Host& host::current_host() {
-    return the_host();
+void toggling_handler() {
+    if (handler_thread != std::this_thread::get_id()) handler_elsewhere = true;
+    called_at.push_back(host_without_threads().now_us());
+    if (++toggles % 2)
+        sound(1000);
+    else
+        nosound();
+    old_handler();
 }
+
+TEST(TimerThread, WithoutThreadsTheHandlerRunsFromThePollsAtItsExactTimes) {
+    host::install(host_without_threads());
+    pc::reset();
+    handler_thread = std::this_thread::get_id();
+    old_handler = getvect(8);
+    disable();
+    outportb(0x43, 0x34);
+    outportb(0x40, static_cast<uint8_t>(2386));  // 1193182 / 2386 = 500.08 Hz
+    outportb(0x40, static_cast<uint8_t>(2386 >> 8));
+    setvect(8, toggling_handler);
+    enable();
+    (void)host_without_threads().take_times();
+    called_at.clear();
+    delay(100);
+    for (int i = 0; i < 200; ++i) (void)peekl(0x40, 0x6C);  // polls as well as one wait
+    delay(100);
+    disable();
+    setvect(8, old_handler);
+    outportb(0x43, 0x34);
+    outportb(0x40, 0);
+    outportb(0x40, 0);
+    enable();
+    nosound();
+
+    EXPECT_FALSE(handler_elsewhere);
+    const std::vector<uint64_t> times = host_without_threads().take_times();
+    ASSERT_GE(times.size(), 90u);
+    for (size_t i = 1; i + 1 < times.size(); ++i) {
+        const uint64_t gap = times[i] - times[i - 1];
+        EXPECT_TRUE(gap == 1999 || gap == 2000) << "change " << i << " after " << gap << " us";
+    }
+    // Loose: a loaded machine may wake late, but never a whole wait late.
+    uint64_t latest = 0;
+    for (size_t i = 0; i < std::min(times.size(), called_at.size()); ++i)
+        latest = std::max(latest, called_at[i] - times[i]);
+    EXPECT_LT(latest, 15000u) << "the handler ran this late";
+    pc::reset();
+    host::install(the_host());
+}
+
+}  // namespace

@@ -73,6 +73,77 @@ TEST(IcnBlock, DecodeReversesEncodeForAwkwardWidths) {
     }
 }
 
+TEST(IcnBlock, TheLinearLayoutHoldsOneBytePerPixelUnderTheSameSizeRule) {
+    // 3 x 2 in 256 colours: header (3, 2), six bytes, then spare bytes up to 6 + 8 * 1 * 2.
+    icn::Picture p = filled(3, 2, 0);
+    p.pixels = {1, 2, 200, 15, 0, 255};
+    const std::vector<uint8_t> block = icn::encode_block(p, icn::Layout::kLinear);
+    const std::vector<uint8_t> expected = {3, 0, 2, 0, 1, 2, 200, 15, 0, 255, 0,
+                                           0, 0, 0, 0, 0, 0, 0,   0,  0, 0,   0};
+    EXPECT_EQ(block, expected);
+    EXPECT_EQ(icn::block_bytes(20, 20, icn::Layout::kLinear), 486u);
+    EXPECT_EQ(icn::block_bytes(20, 20, icn::Layout::kPlanar), 246u);
+    icn::Picture back;
+    std::size_t used = 0;
+    std::string why;
+    // Only the header and the pixels need be there.
+    ASSERT_TRUE(icn::decode_block(block.data(), 10, icn::Layout::kLinear, &back, &used, &why))
+        << why;
+    EXPECT_EQ(back, p);
+    EXPECT_FALSE(icn::decode_block(block.data(), 9, icn::Layout::kLinear, &back, &used, &why));
+    const std::vector<uint8_t> empty = {0, 0, 5, 0, 0, 0};
+    EXPECT_FALSE(
+        icn::decode_block(empty.data(), empty.size(), icn::Layout::kLinear, &back, &used, &why));
+}
+
+TEST(IcnButtonAndBitmap, OneBlockAndNothingElse) {
+    using icn::Layout;
+    for (Layout layout : {Layout::kPlanar, Layout::kLinear}) {
+        SCOPED_TRACE(layout == Layout::kPlanar ? "16 colours" : "256 colours");
+        const icn::Picture picture = pattern(20, 20);
+        const std::vector<uint8_t> good = icn::encode_block(picture, layout);
+        ASSERT_EQ(good.size(), layout == Layout::kPlanar ? 246u : 486u);
+        icn::Picture back;
+        std::string why;
+        ASSERT_TRUE(icn::decode_button(good, layout, &back, &why)) << why;
+        EXPECT_EQ(back, picture);
+        ASSERT_TRUE(icn::decode_bitmap(good, layout, &back, &why)) << why;
+        EXPECT_EQ(back, picture);
+
+        std::vector<uint8_t> longer = good;
+        longer.push_back(0);
+        const std::vector<uint8_t> shorter(good.begin(), good.end() - 1);
+        std::vector<uint8_t> other_size = icn::encode_block(pattern(24, 17), layout);
+        other_size.resize(good.size(), 0);
+        struct Case {
+            const char* what;
+            const std::vector<uint8_t>& bytes;
+            bool button, bitmap;
+        } cases[] = {
+            {"a byte more", longer, false, layout == Layout::kLinear},
+            {"a byte less", shorter, false, true},
+            // Padded to 246 or 486 bytes: more than a 24 x 17 bitmap file holds in 16
+            // colours, within what one loaded and saved again holds in 256.
+            {"a picture of another size", other_size, false, layout == Layout::kLinear},
+            {"cut inside the pixels", std::vector<uint8_t>(good.begin(), good.begin() + 100), false,
+             false},
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(icn::decode_button(c.bytes, layout, &back, &why), c.button) << c.what;
+            EXPECT_EQ(icn::decode_bitmap(c.bytes, layout, &back, &why), c.bitmap) << c.what;
+        }
+    }
+    // A linear bitmap loaded and saved again is sized for one more column and row.
+    const icn::Picture picture = pattern(10, 5);
+    std::vector<uint8_t> saved = icn::encode_block(picture, icn::Layout::kLinear);
+    saved.resize(icn::block_bytes(11, 6, icn::Layout::kLinear), 0);
+    icn::Picture back;
+    std::string why;
+    EXPECT_TRUE(icn::decode_bitmap(saved, icn::Layout::kLinear, &back, &why)) << why;
+    saved.push_back(0);
+    EXPECT_FALSE(icn::decode_bitmap(saved, icn::Layout::kLinear, &back, &why));
+}
+
 TEST(IcnFile, HoldsTheLastIndexThenTheBlocks) {
     const std::vector<icn::Picture> one = {pattern(32, 32)};
     const std::vector<uint8_t> bytes = icn::encode_file(one);

@@ -1,12 +1,14 @@
 // The headless host: a virtual clock that moves kPollQuantumUs at every poll of the program
 // and jumps at every sleep, a script of input steps, the speaker timeline and the console
-// text. Input goes straight into the machine (pc/machine.h), so it is in effect at once.
+// text. Input is queued and handed over through pump(), as a window host does; the host
+// has the machine take it at once (pc::take_input), so it is in effect when the call returns.
 #include "hosts/headless/headless.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
+#include "bgi/graphics.h"
 #include "host.h"
 #include "pc/machine.h"
 #include "snapshot/png_file.h"
@@ -52,13 +54,16 @@ class HeadlessHost final : public host::Host {
         check_idle();
     }
 
-    void pump(std::vector<host::InputEvent>&) override {}  // input is injected directly
+    void pump(std::vector<host::InputEvent>& events) override {
+        events.insert(events.end(), queue.begin(), queue.end());
+        queue.clear();
+    }
     void present(const host::Frame&) override {}
     void speaker(uint64_t time_us, uint32_t freq_hz) override {
         timeline.push_back({time_us, freq_hz});
     }
     void console(const char* text, size_t length) override { console_text.append(text, length); }
-    bool real_time() const override { return false; }
+    host::Capabilities capabilities() const override { return {}; }
 
     // Time of the next step if it is a timed one whose time is known, else UINT64_MAX.
     uint64_t next_timed_step() const {
@@ -129,6 +134,7 @@ class HeadlessHost final : public host::Host {
 
     void clear() {
         clock_us = 0;
+        queue.clear();
         steps.clear();
         next_step = 0;
         last_fire_us = 0;
@@ -138,6 +144,7 @@ class HeadlessHost final : public host::Host {
     }
 
     uint64_t clock_us = 0;
+    std::vector<host::InputEvent> queue;  // input not yet pumped
     std::vector<Step> steps;
     size_t next_step = 0;
     uint64_t last_fire_us = 0;
@@ -154,18 +161,23 @@ HeadlessHost& the_host() {
     return *h;
 }
 
-void inject(host::InputEvent::Type type, uint8_t button = 0) {
+void send_now(host::InputEvent e) {
+    e.time_us = the_host().clock_us;
+    send(e);
+}
+
+host::InputEvent event(host::InputEvent::Type type) {
     host::InputEvent e{};
     e.type = type;
-    e.time_us = the_host().clock_us;
-    e.button = button;
-    pc::inject(e);
+    return e;
 }
 
 }  // namespace
 
 void reset() {
     HeadlessHost& h = the_host();
+    host::install(h);
+    closegraph();
     h.clear();
     pc::reset();
     h.timeline.clear();
@@ -176,23 +188,34 @@ uint64_t now_us() {
     return the_host().clock_us;
 }
 
+void send(const host::InputEvent& e) {
+    the_host().queue.push_back(e);
+    pc::take_input();
+}
+
 void move(int x, int y) {
-    pc::move_pointer(x, y);
+    host::InputEvent e = event(host::InputEvent::Type::PointerMove);
+    e.x = x;
+    e.y = y;
+    e.driver_units = true;
+    send_now(e);
 }
 void press(int button) {
-    inject(host::InputEvent::Type::ButtonDown, static_cast<uint8_t>(button));
+    host::InputEvent e = event(host::InputEvent::Type::ButtonDown);
+    e.button = static_cast<uint8_t>(button);
+    send_now(e);
 }
 void release(int button) {
-    inject(host::InputEvent::Type::ButtonUp, static_cast<uint8_t>(button));
+    host::InputEvent e = event(host::InputEvent::Type::ButtonUp);
+    e.button = static_cast<uint8_t>(button);
+    send_now(e);
 }
 
 void key(uint8_t code, uint8_t scan) {
-    host::InputEvent e{};
-    e.type = host::InputEvent::Type::Key;
-    e.time_us = the_host().clock_us;
+    host::InputEvent e = event(host::InputEvent::Type::Key);
     e.code = code;
     e.scan = scan;
-    pc::inject(e);
+    send_now(e);
 }
 
 void set_dos_version(uint8_t major, uint8_t minor) {
@@ -203,11 +226,9 @@ void set_mouse_driver(bool installed) {
 }
 
 void set_shift_flags(uint8_t flags) {
-    host::InputEvent e{};
-    e.type = host::InputEvent::Type::ShiftFlags;
-    e.time_us = the_host().clock_us;
+    host::InputEvent e = event(host::InputEvent::Type::ShiftFlags);
     e.shift_flags = flags;
-    pc::inject(e);
+    send_now(e);
 }
 
 void at(uint64_t time_us, std::function<void()> action) {
@@ -248,23 +269,26 @@ const std::vector<SpeakerChange>& speaker_timeline() {
     return the_host().timeline;
 }
 
-std::vector<uint8_t> composited_frame(int* width, int* height) {
-    const host::Frame f = pc::current_frame();
+namespace {
+std::vector<uint8_t> composed(const host::Frame& f) {
     std::vector<uint8_t> out(static_cast<size_t>(f.video.width) *
                              static_cast<size_t>(f.video.height));
     host::compose(f, out.data());
+    return out;
+}
+}  // namespace
+
+std::vector<uint8_t> composited_frame(int* width, int* height) {
+    const host::Frame f = pc::current_frame();
     if (width) *width = f.video.width;
     if (height) *height = f.video.height;
-    return out;
+    return composed(f);
 }
 
 bool save_png(const std::string& path, bool with_cursor) {
     host::Frame f = pc::current_frame();
     if (!with_cursor) f.cursor.visible = false;
-    std::vector<uint8_t> out(static_cast<size_t>(f.video.width) *
-                             static_cast<size_t>(f.video.height));
-    host::compose(f, out.data());
-    return snapshot::write_png(path, out.data(), f.video.width, f.video.height, f.palette);
+    return snapshot::write_png(path, composed(f).data(), f.video.width, f.video.height, f.palette);
 }
 
 const std::string& console_output() {
@@ -276,9 +300,3 @@ uint64_t frames_presented() {
 }
 
 }  // namespace headless
-
-// The host of every executable that links this library (the linker is told to keep this
-// symbol; see CMakeLists.txt).
-host::Host& host::current_host() {
-    return headless::the_host();
-}

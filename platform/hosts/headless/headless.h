@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "host.h"
+
 namespace headless {
 
 // Virtual time that every poll of the program moves the clock on by. Once the picture and the
@@ -31,6 +33,7 @@ void reset();
 uint64_t now_us();
 
 // ---- Input, effective at once (as if it arrived at the current virtual time) ---------
+// Each is queued and handed to the machine through the host's pump, as real input is.
 void move(int x, int y);
 void press(int button = 1);  // 1 left, 2 right, 3 middle
 void release(int button = 1);
@@ -38,6 +41,8 @@ void release(int button = 1);
 // extended key), `scan` the scan code. Shift flags (BIOS 0040:0017 bits) may be given.
 void key(uint8_t code, uint8_t scan = 0);
 void set_shift_flags(uint8_t flags);
+// Any input event, with its own time (which must not lie ahead of now_us()).
+void send(const host::InputEvent& event);
 
 // How the PC is equipped, until the next reset() (which brings back DOS 6.22 with a mouse
 // driver): the DOS version, and whether a mouse driver answers interrupt 0x33.

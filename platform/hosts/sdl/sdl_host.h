@@ -1,13 +1,13 @@
 // The window host: the emulated PC in a window with real sound, through SDL2.
 //
-// Programs never include this; they reach the host through the machine. Linking the
-// `sumbuddy_host_sdl` library makes host::current_host() this window.
+// Programs reach the host through the machine; their `main` calls sdl_host::install()
+// first.
 //
 //   window  "Sumbuddy"; the visible page with the mouse cursor, the 4:3 display area scaled
-//           by the largest whole factor that fits, black bars around it (picture_layout.h).
+//           by the largest whole factor that fits, black bars around it
+//           (hosts/common/picture_layout.h).
 //           Created at the first present, sized to about 90% of the usable desktop.
-//   keys    Alt+Enter full screen, F12 saves the picture as a PNG in the pictures folder,
-//           Ctrl+F8 mutes and unmutes; no other key is kept from the program.
+//   keys    the hot keys of hosts/common/hot_keys.h; no other key is kept from the program.
 //   sound   48 kHz mono, the speaker timeline played 30 ms or one device buffer behind real
 //           time; the device is opened at the first tone and closed after a quiet spell.
 //           Without a sound device the program runs silently.
@@ -19,15 +19,24 @@
 #include <functional>
 #include <vector>
 
-#include "hosts/sdl/picture_layout.h"
+#include "hosts/common/picture_layout.h"
+
+namespace host {
+class Host;
+}
 
 namespace sdl_host {
+
+// The window host, made the machine's host (host::install). Call before the program first
+// uses the machine.
+void install();
+host::Host& window_host();
 
 // The window as last drawn: its output pixels as RGB, and where the picture sits in them.
 struct WindowPicture {
     int width = 0;
     int height = 0;
-    Rect picture;
+    host_kit::Rect picture;
     std::vector<uint8_t> rgb;  // width * height * 3 bytes, row 0 first
 };
 // False when there is no window (nothing presented yet, or no video).

@@ -13,11 +13,12 @@
 #include <optional>
 #include <string_view>
 
+#include "hosts/common/pc_keyboard.h"
+
 namespace web_host {
 
-// The code page 437 code of a Unicode character, or 0 when the code page lacks it (and for
-// the control characters below 0x20, which are not typed text).
-uint8_t cp437_from_unicode(char32_t c);
+using host_kit::Modifiers;
+using host_kit::PcKey;
 
 // The one Unicode character that UTF-8 `text` holds, or nothing when it holds none, more
 // than one, or malformed bytes ("Enter", "Dead" and "" are not characters).
@@ -25,18 +26,6 @@ std::optional<char32_t> single_character(std::string_view text);
 
 // The PC scan code of the key a DOM `code` names, 0 when the PC keyboard has no such key.
 uint8_t pc_scan_code(std::string_view code);
-
-struct Modifiers {
-    bool shift = false;
-    bool ctrl = false;
-    bool alt = false;
-};
-
-struct PcKey {
-    uint8_t code;  // the character, or 0 for an extended key
-    uint8_t scan;
-    bool operator==(const PcKey&) const = default;
-};
 
 // What a key press delivers to the keyboard buffer, or nothing when a PC delivers nothing
 // for it (modifiers alone, characters the code page lacks, dead keys).

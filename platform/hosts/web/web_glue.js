@@ -107,6 +107,29 @@ var SumbuddyPage = (function () {
     }
   };
 
+  // F12: the picture (without the pointer) downloaded as a PNG file.
+  page.savePicture = function (rgba, w, h) {
+    var c = document.createElement("canvas");
+    c.width = w;
+    c.height = h;
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4);
+    c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(pixels), w, h), 0, 0);
+    var d = new Date();
+    var two = function (n) { return (n < 10 ? "0" : "") + n; };
+    var name = "sumbuddy-" + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + "-" +
+      two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()) + ".png";
+    c.toBlob(function (blob) {
+      if (!blob) return;
+      var a = document.createElement("a");
+      a.href = URL.createObjectURL(blob);
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function () { URL.revokeObjectURL(a.href); }, 1000);
+    }, "image/png");
+  };
+
   page.console = function (text) {
     console.log(text);
   };

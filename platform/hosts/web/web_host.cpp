@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "host.h"
-#include "hosts/sdl/picture_layout.h"
-#include "hosts/sdl/speaker_audio.h"
+#include "hosts/common/frame_tracker.h"
+#include "hosts/common/hot_keys.h"
+#include "hosts/common/picture_layout.h"
+#include "hosts/common/speaker_audio.h"
 #include "hosts/web/dom_keys.h"
 
 // The page side of the host (web_glue.js holds the objects these call).
@@ -56,6 +58,9 @@ EM_JS(void, page_audio_resume, (), {
 EM_JS(void, page_console, (const char* text, int length), {
     SumbuddyPage.console(UTF8ToString(text, length));
 });
+EM_JS(void, page_save_picture, (const uint32_t* rgba, int w, int h), {
+    SumbuddyPage.savePicture(rgba, w, h);
+});
 EM_JS(void, page_goodbye, (), {
     SumbuddyPage.goodbye();
 });
@@ -65,8 +70,9 @@ namespace web_host {
 
 namespace {
 
-using sdl_host::Point;
-using sdl_host::Rect;
+using host_kit::Point;
+using host_kit::Rect;
+using host_kit::SpeakerAudio;
 
 constexpr double kSampleRate = 48000.0;     // asked of the browser; it may choose another
 constexpr uint64_t kLatencyUs = 30000;      // the speaker is heard this much late, as in the window
@@ -83,19 +89,15 @@ uint64_t clock_us() {
     return static_cast<uint64_t>((emscripten_get_now() - origin) * 1000.0);
 }
 
-bool same_cursor(const host::Cursor& a, const host::Cursor& b) {
-    if (a.visible != b.visible) return false;
-    if (!a.visible) return true;
-    return a.x == b.x && a.y == b.y && a.hot_x == b.hot_x && a.hot_y == b.hot_y &&
-           a.pixel_width == b.pixel_width &&
-           std::memcmp(a.screen_mask, b.screen_mask, sizeof a.screen_mask) == 0 &&
-           std::memcmp(a.cursor_mask, b.cursor_mask, sizeof a.cursor_mask) == 0;
-}
-
 class PageHost final : public host::Host {
   public:
-    PageHost() : audio_(std::make_unique<sdl_host::SpeakerAudio>(kSampleRate, kLatencyUs)) {}
+    PageHost() : audio_(std::make_unique<SpeakerAudio>(kSampleRate, kLatencyUs)) {}
 
+    // Time runs by itself; the page has one thread, so a program's timer handler runs from
+    // its polls and waits.
+    host::Capabilities capabilities() const override {
+        return {.real_time_clock = true, .threads = false};
+    }
     uint64_t now_us() override { return clock_us(); }
     void sleep_until_us(uint64_t time_us) override;
     void poll() override;
@@ -103,7 +105,6 @@ class PageHost final : public host::Host {
     void present(const host::Frame& frame) override;
     void speaker(uint64_t time_us, uint32_t freq_hz) override;
     void console(const char* text, size_t length) override;
-    bool real_time() const override { return true; }
 
     void start();
     void stop();
@@ -125,11 +126,11 @@ class PageHost final : public host::Host {
     void focus_lost(uint64_t time_us);
     void report_shift_flags(uint64_t time_us);
     bool hotkey(const EmscriptenKeyboardEvent& e);
+    void save_picture();
     void gesture();
     void layout();
 
-    bool update_picture(const host::Frame& frame, int* x0, int* y0, int* x1, int* y1);
-    void draw(int x0, int y0, int x1, int y1);
+    void draw();
 
     void feed_audio(uint64_t now);
 
@@ -145,23 +146,17 @@ class PageHost final : public host::Host {
     uint8_t shift_flags_ = 0;
     long touch_id_ = -1;  // the touch that acts as the left button, -1 for none
 
-    // The picture: the composed frame (video memory with the cursor), its palette as RGBA,
-    // and where it sits in the viewport (device pixels).
-    int frame_width_ = 640;
-    int frame_height_ = 480;
-    bool have_frame_ = false;
-    uint32_t generation_ = 0;
-    host::Cursor cursor_;
-    std::vector<uint8_t> composed_;
-    std::vector<uint8_t> scratch_;
+    // The picture: the frames presented, the palette as RGBA bytes, and where the picture
+    // sits in the viewport (device pixels).
+    host_kit::FrameTracker frames_;
     std::vector<uint8_t> rgba_;
-    std::array<bgi::Rgb, 256> palette_{};
-    std::array<uint32_t, 256> colours_{};  // RGBA bytes in memory order
+    std::array<uint32_t, 256> colours_{};
+    uint32_t colours_version_ = UINT32_MAX;
     Rect picture_{0, 0, 640, 480};
     double pixel_ratio_ = 1.0;
 
     // Sound: the timeline renderer, and how far it has been fed to the page.
-    std::unique_ptr<sdl_host::SpeakerAudio> audio_;
+    std::unique_ptr<SpeakerAudio> audio_;
     double audio_rate_ = 0.0;  // 0 until the page's sound runs
     bool audio_asked_ = false;
     bool audio_suspended_ = false;
@@ -286,7 +281,7 @@ void PageHost::add(host::InputEvent e) {
 
 void PageHost::pointer_at(double client_x, double client_y, uint64_t time_us) {
     const Point p =
-        sdl_host::frame_pixel(picture_, frame_width_, frame_height_,
+        host_kit::frame_pixel(picture_, frames_.width(), frames_.height(),
                               (client_x + 0.5) * pixel_ratio_, (client_y + 0.5) * pixel_ratio_);
     host::InputEvent e{.type = host::InputEvent::Type::PointerMove, .time_us = time_us};
     e.x = p.x;
@@ -367,20 +362,31 @@ EM_BOOL PageHost::on_touch(int type, const EmscriptenTouchEvent* e, void* self) 
 }
 
 bool PageHost::hotkey(const EmscriptenKeyboardEvent& e) {
+    using Key = host_kit::KeyPress::Key;
     const std::string_view code = e.code;
-    if ((code == "Enter" || code == "NumpadEnter") && e.altKey) {
-        if (!e.repeat) page_toggle_fullscreen();
-        return true;
+    host_kit::KeyPress press;
+    if (code == "Enter" || code == "NumpadEnter") press.key = Key::Enter;
+    if (code == "F8") press.key = Key::F8;
+    if (code == "F12") press.key = Key::F12;
+    press.alt = e.altKey != 0;
+    press.ctrl = e.ctrlKey != 0;
+    switch (host_kit::hot_key(press)) {
+        case host_kit::HotKey::FullScreen:
+            if (!e.repeat) page_toggle_fullscreen();
+            return true;
+        case host_kit::HotKey::Mute:
+            if (!e.repeat) {
+                const bool muted = !audio_->muted();
+                audio_->set_muted(muted);
+                std::fprintf(stderr, "Sumbuddy: sound %s\n", muted ? "off" : "on");
+            }
+            return true;
+        case host_kit::HotKey::Snapshot:
+            if (!e.repeat) save_picture();
+            return true;
+        default:
+            return false;  // closing is the browser's
     }
-    if (code == "F8" && e.ctrlKey) {
-        if (!e.repeat) {
-            const bool muted = !audio_->muted();
-            audio_->set_muted(muted);
-            std::fprintf(stderr, "Sumbuddy: sound %s\n", muted ? "off" : "on");
-        }
-        return true;
-    }
-    return false;
 }
 
 EM_BOOL PageHost::on_key(int type, const EmscriptenKeyboardEvent* e, void* self) {
@@ -438,97 +444,57 @@ void PageHost::layout() {
     pixel_ratio_ = size[2] > 0.0 ? size[2] : 1.0;
     const int width = static_cast<int>(std::lround(size[0] * pixel_ratio_));
     const int height = static_cast<int>(std::lround(size[1] * pixel_ratio_));
-    picture_ = sdl_host::picture_rect(width, height);
+    picture_ = host_kit::picture_rect(width, height);
     if (picture_.w <= 0 || picture_.h <= 0) picture_ = {0, 0, 640, 480};
     page_place_canvas(picture_.x / pixel_ratio_, picture_.y / pixel_ratio_,
                       picture_.w / pixel_ratio_, picture_.h / pixel_ratio_);
 }
 
-bool PageHost::update_picture(const host::Frame& frame, int* x0, int* y0, int* x1, int* y1) {
-    const bgi::VideoView& video = frame.video;
-    if (!video.pixels || video.width <= 0 || video.height <= 0) return false;
-    const int width = video.width;
-    const int height = video.height;
-    const size_t size = static_cast<size_t>(width) * height;
-
-    bool all = !have_frame_ || composed_.size() != size || width != frame_width_ ||
-               height != frame_height_;
-    frame_width_ = width;
-    frame_height_ = height;
-    if (frame.palette &&
-        std::memcmp(palette_.data(), frame.palette, sizeof(bgi::Rgb) * palette_.size()) != 0) {
-        std::memcpy(palette_.data(), frame.palette, sizeof(bgi::Rgb) * palette_.size());
-        for (size_t i = 0; i < palette_.size(); ++i) {
-            const bgi::Rgb& c = palette_[i];
-            const uint8_t bytes[4] = {c.r, c.g, c.b, 255};
-            std::memcpy(&colours_[i], bytes, 4);
-        }
-        all = true;
+// The palette as RGBA bytes in memory order, for the canvas.
+static void rgba_colours(const std::array<host::Rgb, 256>& palette,
+                         std::array<uint32_t, 256>& out) {
+    for (size_t i = 0; i < palette.size(); ++i) {
+        const uint8_t bytes[4] = {palette[i].r, palette[i].g, palette[i].b, 255};
+        std::memcpy(&out[i], bytes, 4);
     }
-    if (!all && video.generation == generation_ && same_cursor(frame.cursor, cursor_)) {
-        return false;
-    }
-    generation_ = video.generation;
-    cursor_ = frame.cursor;
-    have_frame_ = true;
-
-    scratch_.resize(size);
-    host::compose(frame, scratch_.data());
-    if (all) {
-        composed_.swap(scratch_);
-        *x0 = 0, *y0 = 0, *x1 = width - 1, *y1 = height - 1;
-        return true;
-    }
-    // The rectangle that changed: rows first, then columns within them.
-    auto row = [&](std::vector<uint8_t>& v, int y) { return &v[static_cast<size_t>(y) * width]; };
-    int first = 0;
-    while (first < height && std::memcmp(row(scratch_, first), row(composed_, first), width) == 0) {
-        ++first;
-    }
-    if (first == height) return false;
-    int last = height - 1;
-    while (std::memcmp(row(scratch_, last), row(composed_, last), width) == 0) --last;
-    int left = width;
-    int right = -1;
-    for (int y = first; y <= last; ++y) {
-        const uint8_t* a = row(scratch_, y);
-        const uint8_t* b = row(composed_, y);
-        for (int x = 0; x < left; ++x) {
-            if (a[x] != b[x]) {
-                left = x;
-                break;
-            }
-        }
-        for (int x = width - 1; x > right; --x) {
-            if (a[x] != b[x]) {
-                right = x;
-                break;
-            }
-        }
-    }
-    composed_.swap(scratch_);
-    *x0 = left, *y0 = first, *x1 = right, *y1 = last;
-    return true;
 }
 
-void PageHost::draw(int x0, int y0, int x1, int y1) {
-    const int w = x1 - x0 + 1;
-    const int h = y1 - y0 + 1;
-    if (w <= 0 || h <= 0) return;
+// Only the rectangle that changed goes to the canvas; the browser scales it.
+void PageHost::draw() {
+    if (colours_version_ != frames_.palette_version()) {
+        rgba_colours(frames_.palette(), colours_);
+        colours_version_ = frames_.palette_version();
+        frames_.mark_all();
+    }
+    const host_kit::FrameTracker::Dirty d = frames_.take_dirty();
+    if (d.empty() || !frames_.have_frame()) return;
+    const int w = d.x1 - d.x0 + 1;
+    const int h = d.y1 - d.y0 + 1;
     rgba_.resize(static_cast<size_t>(w) * h * 4);
     auto* out = reinterpret_cast<uint32_t*>(rgba_.data());
-    for (int y = y0; y <= y1; ++y) {
-        const uint8_t* in = &composed_[static_cast<size_t>(y) * frame_width_ + x0];
+    const std::vector<uint8_t>& composed = frames_.composed();
+    for (int y = d.y0; y <= d.y1; ++y) {
+        const uint8_t* in = &composed[static_cast<size_t>(y) * frames_.width() + d.x0];
         for (int x = 0; x < w; ++x) *out++ = colours_[in[x]];
     }
-    page_draw(rgba_.data(), x0, y0, w, h, frame_width_, frame_height_);
+    page_draw(rgba_.data(), d.x0, d.y0, w, h, frames_.width(), frames_.height());
 }
 
 void PageHost::present(const host::Frame& frame) {
     if (stopped_) return;
     start();
-    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-    if (update_picture(frame, &x0, &y0, &x1, &y1)) draw(x0, y0, x1, y1);
+    if (frames_.update(frame)) draw();
+}
+
+// The picture without the pointer, as in the window: here it is downloaded as a PNG.
+void PageHost::save_picture() {
+    if (!frames_.have_frame()) return;
+    std::array<uint32_t, 256> colours{};
+    rgba_colours(frames_.palette(), colours);
+    const std::vector<uint8_t>& video = frames_.video();
+    std::vector<uint32_t> rgba(video.size());
+    for (size_t i = 0; i < video.size(); ++i) rgba[i] = colours[video[i]];
+    page_save_picture(rgba.data(), frames_.width(), frames_.height());
 }
 
 // ---- Sound ------------------------------------------------------------------------------
@@ -551,8 +517,7 @@ void PageHost::feed_audio(uint64_t now) {
         if (!audio_asked_) return;
         const double rate = page_audio_rate();
         if (rate <= 0.0) return;
-        if (rate != kSampleRate)
-            audio_ = std::make_unique<sdl_host::SpeakerAudio>(rate, kLatencyUs);
+        if (rate != kSampleRate) audio_ = std::make_unique<SpeakerAudio>(rate, kLatencyUs);
         audio_rate_ = rate;
         fed_us_ = now;
         frame_rest_ = 0.0;
@@ -591,7 +556,7 @@ void PageHost::console(const char* text, size_t length) {
 }  // namespace
 
 void install() {
-    the_host();
+    host::install(the_host());
 }
 
 void goodbye() {
@@ -599,7 +564,3 @@ void goodbye() {
 }
 
 }  // namespace web_host
-
-host::Host& host::current_host() {
-    return web_host::the_host();
-}

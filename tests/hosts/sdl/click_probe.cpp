@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "bgi/graphics.h"
+#include "hosts/sdl/sdl_host.h"
 #include "pc/dos.h"
 
 namespace {
@@ -31,6 +32,7 @@ void mouse(uint16_t function, REGS* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    sdl_host::install();
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     int driver = VGA;
     int mode = VGAHI;

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "../common/signal_analysis.h"
 #include "host.h"
 #include "hosts/sdl/sdl_host.h"
-#include "signal_analysis.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ std::vector<float> record(const std::vector<Change>& changes, uint64_t duration_
                                        ("sumbuddy-sound-" + std::to_string(getpid()) + ".raw");
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
 
-    host::Host& host = host::current_host();
+    host::Host& host = sdl_host::window_host();
     const std::vector<uint8_t> black(640 * 480, 0);
     host::Frame frame;
     frame.video = {black.data(), 640, 480, 16, 1};

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "../common/signal_analysis.h"
 #include "hosts/sdl/sdl_host.h"
 #include "pc/dos.h"
-#include "signal_analysis.h"
+#include "pc/machine.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ std::filesystem::path record_to_file() {
         std::filesystem::temp_directory_path() /
         ("sumbuddy-machine-sound-" + std::to_string(getpid()) + ".raw");
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    sdl_host::install();
+    pc::reset();
     return file;
 }
 

@@ -20,8 +20,8 @@ using host::InputEvent;
 using Type = host::InputEvent::Type;
 
 // Distinct colours for all 256 colour numbers.
-const std::array<bgi::Rgb, 256> kPalette = [] {
-    std::array<bgi::Rgb, 256> p{};
+const std::array<host::Rgb, 256> kPalette = [] {
+    std::array<host::Rgb, 256> p{};
     for (int i = 0; i < 256; ++i) {
         p[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
                 static_cast<uint8_t>(i * 37)};
@@ -84,7 +84,7 @@ class WindowHost : public testing::Test {
         host().present(blank.frame());
     }
 
-    host::Host& host() { return host::current_host(); }
+    host::Host& host() { return sdl_host::window_host(); }
 
     std::vector<InputEvent> pump() {
         std::vector<InputEvent> events;
@@ -110,16 +110,16 @@ class WindowHost : public testing::Test {
         host::compose(frame, composed.data());
         sdl_host::WindowPicture shot;
         ASSERT_TRUE(sdl_host::read_window(&shot));
-        const sdl_host::Rect pic = shot.picture;
-        EXPECT_EQ(pic, sdl_host::picture_rect(shot.width, shot.height));
+        const host_kit::Rect pic = shot.picture;
+        EXPECT_EQ(pic, host_kit::picture_rect(shot.width, shot.height));
         size_t on_picture = 0;
         for (int oy = 0; oy < shot.height; ++oy) {
             for (int ox = 0; ox < shot.width; ++ox) {
                 const uint8_t* rgb = &shot.rgb[(size_t(oy) * shot.width + ox) * 3];
                 bool inside = false;
-                const auto p = sdl_host::frame_pixel(pic, fw, fh, ox + 0.5, oy + 0.5, &inside);
-                const bgi::Rgb want =
-                    inside ? kPalette[composed[size_t(p.y) * fw + p.x]] : bgi::Rgb{0, 0, 0};
+                const auto p = host_kit::frame_pixel(pic, fw, fh, ox + 0.5, oy + 0.5, &inside);
+                const host::Rgb want =
+                    inside ? kPalette[composed[size_t(p.y) * fw + p.x]] : host::Rgb{0, 0, 0};
                 on_picture += inside;
                 ASSERT_TRUE(rgb[0] == want.r && rgb[1] == want.g && rgb[2] == want.b)
                     << "output " << ox << "," << oy << (inside ? " frame " : " bar ") << p.x << ","
@@ -155,14 +155,12 @@ TEST_F(WindowHost, PresentedFrameIsShownScaledAndLetterboxed) {
 
 TEST_F(WindowHost, EveryModeFillsTheSameFourByThreeArea) {
     struct Mode {
-        int width, height, pixel_width;
+        int width, height;
     };
-    for (const Mode m :
-         {Mode{640, 350, 1}, Mode{640, 200, 1}, Mode{320, 200, 2}, Mode{640, 480, 1}}) {
+    for (const Mode m : {Mode{640, 350}, Mode{640, 200}, Mode{320, 200}, Mode{640, 480}}) {
         SCOPED_TRACE(testing::Message() << m.width << " x " << m.height);
         Picture picture(m.width, m.height, m.height);
-        host::Cursor cursor = block_cursor(m.width / 2, m.height / 2);
-        cursor.pixel_width = m.pixel_width;
+        const host::Cursor cursor = block_cursor(m.width / 2, m.height / 2);
         const host::Frame frame = picture.frame(cursor);
         for (const int scale : {1, 2}) {
             sdl_host::resize_window(700 * scale, 500 * scale);
@@ -393,7 +391,7 @@ TEST_F(WindowHost, F12SavesThePictureWithoutCursorAtItsOwnSize) {
     ASSERT_EQ(image.width, 640);
     ASSERT_EQ(image.height, 350);
     for (size_t i = 0; i < picture.pixels.size(); ++i) {
-        const bgi::Rgb c = kPalette[picture.pixels[i]];
+        const host::Rgb c = kPalette[picture.pixels[i]];
         ASSERT_EQ(image.rgb[i * 3], c.r) << i;
         ASSERT_EQ(image.rgb[i * 3 + 1], c.g) << i;
         ASSERT_EQ(image.rgb[i * 3 + 2], c.b) << i;

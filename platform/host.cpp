@@ -1,0 +1,51 @@
+// The installed host, and the host that answers until one is installed.
+#include <atomic>
+#include <cstdio>
+
+#include "host.h"
+
+namespace host {
+
+namespace {
+
+class NullHost final : public Host {
+  public:
+    Capabilities capabilities() const override { return {}; }
+    uint64_t now_us() override { return clock_us_.load(std::memory_order_relaxed); }
+    void sleep_until_us(uint64_t time_us) override {
+        if (time_us > now_us()) clock_us_.store(time_us, std::memory_order_relaxed);
+    }
+    void poll() override { clock_us_.fetch_add(kPollQuantumUs, std::memory_order_relaxed); }
+    void pump(std::vector<InputEvent>&) override {}
+    void present(const Frame&) override {}
+    void speaker(uint64_t, uint32_t) override {}
+    void console(const char* text, size_t length) override {
+        std::fwrite(text, 1, length, stdout);
+        std::fflush(stdout);
+    }
+
+  private:
+    static constexpr uint64_t kPollQuantumUs = 50;
+    std::atomic<uint64_t> clock_us_{0};
+};
+
+// Never destroyed: a program's static destructors may still reach the machine.
+NullHost* const the_null_host = new NullHost;
+std::atomic<Host*> current{nullptr};
+
+}  // namespace
+
+Host& null_host() {
+    return *the_null_host;
+}
+
+void install(Host& h) {
+    current.store(&h, std::memory_order_release);
+}
+
+Host& installed() {
+    Host* h = current.load(std::memory_order_acquire);
+    return h ? *h : *the_null_host;
+}
+
+}  // namespace host

@@ -1,0 +1,229 @@
+// SDL's events as the machine's input, each with its time on the host clock, and the wait
+// for input that ends a sleep early.
+#if defined(__unix__)
+#include <poll.h>
+#endif
+
+#include <algorithm>
+#include <ctime>
+
+#include "hosts/common/hot_keys.h"
+#include "hosts/sdl/keyboard_map.h"
+#include "hosts/sdl/window_host.h"
+
+namespace sdl_host {
+
+namespace {
+
+// Waits up to timeout_us for the descriptor to become readable (0: just looks).
+bool readable(int fd, uint64_t timeout_us) {
+#if defined(__unix__)
+    pollfd p{fd, POLLIN, 0};
+    const timespec t{static_cast<time_t>(timeout_us / 1000000),
+                     static_cast<long>(timeout_us % 1000000 * 1000)};
+    return ppoll(&p, 1, &t, nullptr) > 0;
+#else
+    (void)fd, (void)timeout_us;
+    return false;
+#endif
+}
+
+bool sdl_queue_empty() {
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0;
+}
+
+// Alt+F4 everywhere, Cmd+Q on macOS: the keys that close a program's window.
+bool closes_window(const SDL_Keysym& k) {
+    using Key = host_kit::KeyPress::Key;
+    host_kit::KeyPress p;
+    p.key = k.sym == SDLK_F4 ? Key::F4 : k.sym == SDLK_q ? Key::Q : Key::Other;
+    p.alt = (k.mod & KMOD_ALT) != 0;
+    p.command = (k.mod & KMOD_GUI) != 0;
+    return host_kit::hot_key(p) == host_kit::HotKey::Close;
+}
+
+}  // namespace
+
+bool WindowHost::wait_for_input(uint64_t time_us) {
+    if (!sdl_queue_empty()) return false;
+    if (x_fd_ >= 0) {
+        if (x_unsynced_) {
+            full_pump(clock_us());
+            if (!sdl_queue_empty()) return true;
+        }
+        const uint64_t now = clock_us();
+        const bool input = now < time_us && readable(x_fd_, time_us - now);
+        x_quiet_ = !input;
+        return input;
+    }
+    // Elsewhere SDL waits for us, in whole milliseconds ending short of the time.
+    const uint64_t now = clock_us();
+    const auto wait_ms = static_cast<int>((time_us - now - kWaitMarginUs) / 1000);
+    return SDL_WaitEventTimeout(nullptr, wait_ms) == 1;
+}
+
+void WindowHost::pump(std::vector<host::InputEvent>& events) {
+    if (shut_down_) return;
+    if (video_ok_) {
+        uint64_t now = clock_us();
+        // SDL's pump costs several calls to the X server; when the connection has nothing
+        // to read and nothing to flush, looking at it once is enough.
+        if (x_fd_ < 0 || x_unsynced_ || now - last_full_pump_us_ >= kFullPumpUs ||
+            (!x_quiet_ && readable(x_fd_, 0))) {
+            full_pump(now);
+            now = clock_us();
+        }
+        x_quiet_ = false;
+        const uint32_t ticks = SDL_GetTicks();
+        SDL_Event batch[32];
+        int count = 0;
+        while ((count = SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) >
+               0) {
+            for (int i = 0; i < count; ++i) {
+                // SDL stamps events in milliseconds; they are moved onto the host clock, in
+                // order, never later than now.
+                const uint64_t age_us = uint64_t{ticks - batch[i].common.timestamp} * 1000;
+                uint64_t time = now > age_us ? now - age_us : 0;
+                time = std::clamp(time, std::min(last_event_us_, now), now);
+                last_event_us_ = time;
+                handle(batch[i], time, events);
+            }
+        }
+        woke_for_input_ = false;  // what woke a sleep has been taken
+        if (redraw_) draw(true);
+    }
+    open_audio_if_wanted();
+    close_audio_if_quiet();
+}
+
+void WindowHost::full_pump(uint64_t now) {
+    SDL_PumpEvents();
+    last_full_pump_us_ = now;
+    x_unsynced_ = false;
+    woke_for_input_ = false;
+}
+
+void WindowHost::pointer_at(int window_x, int window_y, uint64_t time_us,
+                            std::vector<host::InputEvent>& events) {
+    bool inside = false;
+    const host_kit::Point p = host_kit::frame_pixel(
+        picture_, frames_.width(), frames_.height(), (window_x + 0.5) * pixels_per_point_x_,
+        (window_y + 0.5) * pixels_per_point_y_, &inside);
+    if (inside != pointer_hidden_) {
+        SDL_ShowCursor(inside ? SDL_DISABLE : SDL_ENABLE);
+        pointer_hidden_ = inside;
+        x_unsynced_ = true;
+    }
+    host::InputEvent e{.type = host::InputEvent::Type::PointerMove, .time_us = time_us};
+    e.x = p.x;
+    e.y = p.y;
+    if (!events.empty() && events.back().type == host::InputEvent::Type::PointerMove) {
+        events.back() = e;  // only the latest position matters
+    } else {
+        events.push_back(e);
+    }
+}
+
+void WindowHost::report_shift_flags(uint16_t mod, uint64_t time_us,
+                                    std::vector<host::InputEvent>& events) {
+    const uint8_t flags = shift_flags(mod);
+    if (flags == shift_flags_) return;
+    shift_flags_ = flags;
+    host::InputEvent e{.type = host::InputEvent::Type::ShiftFlags, .time_us = time_us};
+    e.shift_flags = flags;
+    events.push_back(e);
+}
+
+void WindowHost::handle(const SDL_Event& event, uint64_t time_us,
+                        std::vector<host::InputEvent>& events) {
+    using Type = host::InputEvent::Type;
+    switch (event.type) {
+        case SDL_QUIT:
+            events.push_back({.type = Type::Quit, .time_us = time_us});
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    // SDL_QUIT follows for the last window; a second Quit is harmless.
+                    events.push_back({.type = Type::Quit, .time_us = time_us});
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    events.push_back({.type = Type::FocusLost, .time_us = time_us});
+                    report_shift_flags(0, time_us, events);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    report_shift_flags(static_cast<uint16_t>(SDL_GetModState()), time_us, events);
+                    break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    if (pointer_hidden_) SDL_ShowCursor(SDL_ENABLE);
+                    pointer_hidden_ = false;
+                    x_unsynced_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    redraw_ = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            pointer_at(event.motion.x, event.motion.y, time_us, events);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            uint8_t button = 0;
+            if (event.button.button == SDL_BUTTON_LEFT) button = 1;
+            if (event.button.button == SDL_BUTTON_RIGHT) button = 2;
+            if (event.button.button == SDL_BUTTON_MIDDLE) button = 3;
+            if (button == 0) break;
+            pointer_at(event.button.x, event.button.y, time_us, events);
+            host::InputEvent e{
+                .type = event.type == SDL_MOUSEBUTTONDOWN ? Type::ButtonDown : Type::ButtonUp,
+                .time_us = time_us};
+            e.button = button;
+            events.push_back(e);
+            break;
+        }
+        case SDL_KEYDOWN: {
+            report_shift_flags(event.key.keysym.mod, time_us, events);
+            text_scan_ = 0;
+            if (closes_window(event.key.keysym)) {
+                // Where no window manager turns it into a close request, the host does.
+                events.push_back({.type = Type::Quit, .time_us = time_us});
+                break;
+            }
+            if (hotkey(event.key)) break;
+            const SDL_Keysym& k = event.key.keysym;
+            if (const auto key = pc_key(k.sym, k.scancode, k.mod)) {
+                host::InputEvent e{.type = Type::Key, .time_us = time_us};
+                e.code = key->code;
+                e.scan = key->scan;
+                events.push_back(e);
+            } else {
+                text_scan_ = pc_scan_code(k.scancode);  // its text follows
+            }
+            break;
+        }
+        case SDL_KEYUP:
+            report_shift_flags(event.key.keysym.mod, time_us, events);
+            break;
+        case SDL_TEXTINPUT:
+            for (const uint8_t code : cp437_from_utf8(event.text.text)) {
+                host::InputEvent e{.type = Type::Key, .time_us = time_us};
+                e.code = code;
+                e.scan = text_scan_;
+                text_scan_ = 0;
+                events.push_back(e);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace sdl_host

@@ -1,0 +1,175 @@
+// The window: created at the first present, sized to about 90% of the usable desktop; full
+// screen, the hot keys, snapshots, pointer warps and what tests read back.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "hosts/common/hot_keys.h"
+#include "hosts/common/pictures_folder.h"
+#include "hosts/sdl/window_host.h"
+#include "hosts/sdl/x11_connection.h"
+
+namespace sdl_host {
+
+namespace {
+
+void shutdown_at_exit() {
+    the_host().shutdown();
+}
+
+host_kit::KeyPress key_press(const SDL_Keysym& k) {
+    using Key = host_kit::KeyPress::Key;
+    host_kit::KeyPress p;
+    switch (k.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            p.key = Key::Enter;
+            break;
+        case SDLK_F4:
+            p.key = Key::F4;
+            break;
+        case SDLK_F8:
+            p.key = Key::F8;
+            break;
+        case SDLK_F12:
+            p.key = Key::F12;
+            break;
+        case SDLK_q:
+            p.key = Key::Q;
+            break;
+        default:
+            break;
+    }
+    p.alt = (k.mod & KMOD_ALT) != 0;
+    p.ctrl = (k.mod & KMOD_CTRL) != 0;
+    p.command = (k.mod & KMOD_GUI) != 0;
+    return p;
+}
+
+}  // namespace
+
+bool WindowHost::ensure_video() {
+    if (video_tried_) return video_ok_;
+    video_tried_ = true;
+    program_thread_ = std::this_thread::get_id();
+
+    // The window's plain surface, in memory shared with the X server, keeps the process small
+    // (no GL driver with its threads and buffers); the picture needs nothing more.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Sumbuddy");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Sumbuddy");
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "Sumbuddy: no window (%s)\n", SDL_GetError());
+        return false;
+    }
+    std::atexit(shutdown_at_exit);
+
+    SDL_Rect usable{0, 0, 1024, 768};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    const int scale = std::max(1, host_kit::whole_scale(usable.w * 9 / 10, usable.h * 9 / 10));
+    window_ = SDL_CreateWindow("Sumbuddy", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               host_kit::kBaseWidth * scale, host_kit::kBaseHeight * scale,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_ || !SDL_GetWindowSurface(window_)) {
+        std::fprintf(stderr, "Sumbuddy: no window (%s)\n", SDL_GetError());
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+    SDL_StartTextInput();
+    x_fd_ = x11_connection_fd(window_);
+    video_ok_ = true;
+    redraw_ = true;
+    return true;
+}
+
+void WindowHost::present(const host::Frame& frame) {
+    if (shut_down_ || !ensure_video()) return;
+    const bool changed = frames_.update(frame);
+    if (changed || redraw_) draw(redraw_);
+    open_audio_if_wanted();
+}
+
+void WindowHost::save_snapshot() {
+    if (!frames_.have_frame()) return;
+    host_kit::save_snapshot(frames_.video().data(), frames_.width(), frames_.height(),
+                            frames_.palette().data(), std::time(nullptr));
+}
+
+// A key the host keeps: true when it was one (it does not reach the program).
+bool WindowHost::hotkey(const SDL_KeyboardEvent& key) {
+    switch (host_kit::hot_key(key_press(key.keysym))) {
+        case host_kit::HotKey::FullScreen:
+            if (!key.repeat) {
+                fullscreen_ = !fullscreen_;
+                SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                redraw_ = true;
+                x_unsynced_ = true;
+            }
+            return true;
+        case host_kit::HotKey::Snapshot:
+            if (!key.repeat) save_snapshot();
+            return true;
+        case host_kit::HotKey::Mute:
+            if (!key.repeat) {
+                const bool muted = !audio_.muted();
+                audio_.set_muted(muted);
+                std::fprintf(stderr, "Sumbuddy: sound %s\n", muted ? "off" : "on");
+            }
+            return true;
+        case host_kit::HotKey::Close:  // handled with the events: it ends the program
+        case host_kit::HotKey::None:
+            return false;
+    }
+    return false;
+}
+
+void WindowHost::warp_pointer(int32_t x, int32_t y) {
+    if (!video_ok_ || shut_down_ || SDL_GetMouseFocus() != window_) return;
+    double out_x = 0;
+    double out_y = 0;
+    host_kit::output_position(picture_, frames_.width(), frames_.height(), x, y, &out_x, &out_y);
+    SDL_WarpMouseInWindow(window_, static_cast<int>(out_x / pixels_per_point_x_),
+                          static_cast<int>(out_y / pixels_per_point_y_));
+    x_unsynced_ = true;
+}
+
+bool WindowHost::read_window(WindowPicture* out) {
+    if (!video_ok_ || shut_down_ || !frames_.have_frame() || !surface_) return false;
+    SDL_Surface* surface = surface_;
+    out->width = surface->w;
+    out->height = surface->h;
+    out->picture = picture_;
+    out->rgb.assign(static_cast<size_t>(surface->w) * surface->h * 3, 0);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const int bytes = surface->format->BytesPerPixel;
+    for (int y = 0; y < surface->h; ++y) {
+        const uint8_t* row =
+            static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, row + static_cast<size_t>(x) * bytes, bytes);
+            uint8_t* rgb = &out->rgb[(static_cast<size_t>(y) * surface->w + x) * 3];
+            SDL_GetRGB(pixel, surface->format, &rgb[0], &rgb[1], &rgb[2]);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
+}
+
+void WindowHost::resize_window(int width, int height) {
+    if (!video_ok_ || shut_down_) return;
+    SDL_SetWindowSize(window_, width, height);
+    draw(true);
+}
+
+}  // namespace sdl_host

@@ -1,0 +1,146 @@
+// The machine inside: its devices and the routing between them (not for programs; they use
+// dos.h, hosts and tests machine.h).
+//
+// Threads: everything runs on the program's thread but a program's timer interrupt handler
+// (vector 8), which a host with threads runs on the machine's timer thread (timer.cpp).
+// What a handler may touch there (the PIT, the speaker, the timer's schedule) is guarded by
+// io_mutex_; the tick count is atomic; disable() holds the handler off with cpu_mutex_.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "host.h"
+#include "pc/bios.h"
+#include "pc/dos.h"
+#include "pc/dos_kernel.h"
+#include "pc/machine.h"
+#include "pc/mouse.h"
+#include "pc/pit.h"
+#include "pc/speaker.h"
+#include "pc/timer_irq.h"
+#include "pc/vga.h"
+
+namespace pc {
+
+constexpr uint64_t kPumpIntervalUs = 1000;     // input is fetched at most this often
+constexpr uint64_t kFrameIntervalUs = 16000;   // changes are shown at least this often
+constexpr uint64_t kIdleAfterUs = 2000;        // nothing changed this long: the program waits
+constexpr uint64_t kIdleSleepUs = 1000;        // ... and the poll step then sleeps this long
+constexpr uint64_t kDeepIdleAfterUs = 100000;  // still nothing after this long: a longer sleep,
+constexpr uint64_t kDeepIdleSleepUs = 20000;   // which input ends early in a real-time host
+
+class Machine {
+  public:
+    Machine();
+    ~Machine() = delete;  // lives until the process ends (handlers may run in exit())
+
+    host::Host& host() { return host::installed(); }
+    void power_on();
+
+    // ---- Time and the poll step (machine.cpp) ----
+    // Time of the running code: the scheduled time inside a timer handler, else the host's.
+    uint64_t now_us();
+    void poll(bool retrace_wait = false);
+    void pause(uint64_t delay_us);
+    // Fetches the host's input now and hands it to the devices.
+    void pump_input();
+    void handle_event(const host::InputEvent& event);
+    host::Frame frame();
+    uint64_t presented() const { return frames_presented_; }
+    // The pointer moved by a host or a test, in driver coordinates.
+    void move_pointer(int32_t driver_x, int32_t driver_y);
+    DosKernel& dos() { return dos_; }
+
+    // ---- The entry points of dos.h (dos_calls.cpp, timer.cpp) ----
+    void interrupt(int intno, REGS& r, SREGS& s);
+    uint8_t in(uint16_t port);
+    void out(uint16_t port, uint8_t value);
+    isr_t vector(int n) const { return irq_.vector(n); }
+    void set_vector(int n, isr_t handler);
+    void disable_interrupts();
+    void enable_interrupts();
+    uint32_t peek(uint16_t seg, uint16_t off, int bytes);
+    void sound(unsigned freq_hz);
+    void nosound();
+    void beep();
+    bool key_ready();
+    int read_key();
+    void console(const char* text, size_t length) { host().console(text, length); }
+
+    // Silence before the process ends; the timer thread stopped.
+    void silence_for_exit();
+    void stop_timer_thread();
+
+  private:
+    // ---- poll step ----
+    bool present_if_changed(uint64_t now, bool force);
+    MouseDriver::Screen mouse_screen() const;
+    MouseDriver::Pause pause_window() const { return {pause_start_us_, pause_end_us_, pausing_}; }
+    void mouse_interrupt(REGS& r, const SREGS& s);
+    void key_event(uint8_t code, uint8_t scan);
+
+    // ---- timer (timer.cpp) ----
+    static void bios_timer_handler();
+    void timer_power_on();
+    void run_due_interrupts(uint64_t now);
+    uint64_t next_interrupt_us();
+    void call_timer_handler(uint64_t time_us);
+    void program_takes_timer();
+    void timer_thread_main();
+    void pit_write(int channel, uint8_t value);
+    uint8_t pit_read(int channel);
+
+    // ---- speaker (machine.cpp) ----
+    void report_speaker(uint64_t time_us);  // io_mutex_ held
+    void end_beep_if_due(uint64_t now);
+    uint64_t beep_end_us();
+
+    Vga& vga_;
+    Pit pit_;
+    Speaker speaker_;
+    TimerInterrupt irq_;
+    MouseDriver mouse_;
+    Bios bios_;
+    DosKernel dos_;
+
+    // poll step
+    std::vector<host::InputEvent> events_;
+    uint64_t last_pump_us_ = 0;
+    uint64_t last_present_us_ = 0;
+    uint64_t last_change_us_ = 0;
+    uint32_t shown_generation_ = 0;  // what the last presented frame showed
+    uint32_t shown_cursor_ = 0;
+    uint32_t seen_generation_ = 0;  // what the last poll saw
+    uint32_t seen_cursor_ = 0;
+    bool activity_pending_ = false;
+    bool presented_once_ = false;
+    uint64_t frames_presented_ = 0;
+    uint64_t pause_start_us_ = 0;
+    uint64_t pause_end_us_ = 0;
+    bool pausing_ = false;
+
+    // timer
+    std::mutex io_mutex_;   // the PIT, the speaker and the timer's schedule
+    std::mutex cpu_mutex_;  // held around each handler call on the timer thread, and by cli
+    bool interrupts_off_ = false;
+    bool program_timer_ = false;  // a program's handler or rate is in place since power-on
+    std::thread timer_thread_;
+    std::condition_variable timer_cv_;
+    std::atomic<bool> timer_stop_{false};
+    std::atomic<bool> threaded_{false};
+    int64_t steady_offset_us_ = 0;   // host clock minus the steady clock, microseconds
+    uint64_t schedule_version_ = 0;  // bumped when channel 0 is reprogrammed
+};
+
+Machine& machine();
+
+// Inside a timer handler (on whichever thread runs it): its depth and scheduled time.
+extern thread_local int t_handler_depth;
+extern thread_local uint64_t t_handler_time_us;
+
+}  // namespace pc
