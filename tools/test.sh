@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite twice: once as it ships (warnings are
-# errors), once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# errors), once more under AddressSanitizer and UndefinedBehaviorSanitizer; then builds the
+# browser version and plays it in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --tests
@@ -21,3 +22,5 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_suite build-asan -DSUMBUDDY_SANITIZE=ON -DSUMBUDDY_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+echo "== the browser version in headless Chromium"
+tools/web.sh test

@@ -4,6 +4,7 @@
 #   tools/web.sh serve [PORT]   builds, then serves it at http://127.0.0.1:PORT/sumbuddy/ (8640)
 #   tools/web.sh test           builds, then plays it in headless Chromium (tests/web)
 #   tools/web.sh figures        builds, then prints start-up, idle CPU, latency and size figures
+#   tools/web.sh screenshots    builds, then takes docs/web-phone.png and docs/web-desktop.png
 # The site is a plain folder of static files: copy it to any web server, any sub-path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,8 +60,14 @@ case "${1:-}" in
     need chromium "Debian package chromium"
     exec node bench/web/figures.mjs "$out/site"
     ;;
+  screenshots)
+    build
+    node_modules
+    need chromium "Debian package chromium"
+    exec node tools/web_screenshots.mjs "$out/site" docs
+    ;;
   *)
-    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -19,8 +19,9 @@ export function findChromium() {
 // close() removes the profile.
 export async function launch(options = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), "sumbuddy-chromium-"));
+  const executable = findChromium();
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(),
+    executablePath: executable,
     headless: true,
     args: [
       "--headless",
@@ -36,6 +37,8 @@ export async function launch(options = {}) {
   });
   return {
     context,
+    profile,
+    version: execFileSync(executable, ["--version"], { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] }).trim(),
     async close() {
       await context.close();
       rmSync(profile, { recursive: true, force: true });

@@ -46,12 +46,14 @@ var SumbuddyPage = (function () {
         page.stats.sleeps++;
         wakeUp();
       }
+      // One timer to the end (browsers fire timers at or a little after their time, and
+      // no sooner than 4 ms when nested); spinning through the task queue for the last
+      // fraction of a millisecond would cost far more than it gains.
       function step() {
         timer = 0;
         var left = end - performance.now();
         if (left <= 0) finish();
-        else if (left >= 4) timer = setTimeout(step, Math.floor(left));
-        else hop(step);
+        else timer = setTimeout(step, Math.ceil(left));
       }
       if (wakeOnInput) wake = finish;
       if (ms <= 0) hop(finish);
