@@ -32,7 +32,8 @@ constexpr uint64_t kFrameIntervalUs = 16000;   // changes are shown at least thi
 constexpr uint64_t kIdleAfterUs = 2000;        // nothing changed this long: the program waits
 constexpr uint64_t kIdleSleepUs = 1000;        // ... and the poll step then sleeps this long
 constexpr uint64_t kDeepIdleAfterUs = 100000;  // still nothing after this long: a longer sleep,
-constexpr uint64_t kDeepIdleSleepUs = 20000;   // which input ends early in a real-time host
+constexpr uint64_t kDeepIdleSleepUs = 55000;   // which input ends early in a real-time host
+                                               // (one BIOS tick: a host wakes once a tick)
 
 class Machine {
   public:
