@@ -62,7 +62,9 @@ async function resize(page, width, height) {
       const s = getComputedStyle(c);
       return { ...c.getBoundingClientRect().toJSON(), rendering: s.imageRendering, cursor: s.cursor };
     });
-    return b.width === 640 * scale && b.height === 480 * scale && { ...b, scale };
+    const left = Math.floor((width - 640 * scale) / 2);
+    const top = Math.floor((height - 480 * scale) / 2);
+    return b.width === 640 * scale && b.height === 480 * scale && b.left === left && b.top === top && { ...b, scale };
   }, 3000);
 }
 
@@ -189,10 +191,8 @@ try {
 
   await step("the picture is a whole multiple of device pixels, unsmoothed, 4:3, centred", async () => {
     for (const [width, height, scale] of [[1280, 1024, 2], [1000, 700, 1], [2000, 1500, 3], [1919, 1441, 2]]) {
-      const box = await resize(page, width, height);
+      const box = await resize(page, width, height); // whole scale, centred
       assert.equal(box.scale, scale);
-      assert.equal(box.left, Math.floor((width - 640 * scale) / 2));
-      assert.equal(box.top, Math.floor((height - 480 * scale) / 2));
       assert.equal(box.rendering, "pixelated");
       assert.equal(box.cursor, "none");
     }
