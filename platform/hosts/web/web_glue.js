@@ -46,14 +46,19 @@ var SumbuddyPage = (function () {
         page.stats.sleeps++;
         wakeUp();
       }
-      // One timer to the end (browsers fire timers at or a little after their time, and
-      // no sooner than 4 ms when nested); spinning through the task queue for the last
-      // fraction of a millisecond would cost far more than it gains.
+      // One timer to the end: browsers fire timers at or a little after their time, and no
+      // sooner than 4 ms when timers nest (as these do: each sleep starts inside the timer
+      // that ended the last one). A short sleep therefore takes a turn through the task
+      // queue first, which starts a fresh, unclamped timer.
       function step() {
         timer = 0;
         var left = end - performance.now();
         if (left <= 0) finish();
-        else timer = setTimeout(step, Math.ceil(left));
+        else if (left >= 4) timer = setTimeout(step, Math.ceil(left));
+        else
+          hop(function () {
+            if (!done) timer = setTimeout(step, Math.ceil(end - performance.now()));
+          });
       }
       if (wakeOnInput) wake = finish;
       if (ms <= 0) hop(finish);
@@ -145,7 +150,10 @@ var SumbuddyPage = (function () {
     tapped: [], // with ?audio-tap: the blocks the worklet played, for tests
   };
   page.audio = audio;
-  audio.start = function () {
+  // The sound's context and worklet. Making them takes the page's thread for tens of
+  // milliseconds, so it waits until the press that allows sound has been answered.
+  audio.prepare = function () {
+    if (audio.context) return;
     var AC = window.AudioContext || window.webkitAudioContext;
     if (!AC) return;
     try {
@@ -181,7 +189,15 @@ var SumbuddyPage = (function () {
       .catch(function (e) {
         console.warn("Sumbuddy: no sound (" + e + ")");
       });
-    if (ctx.resume) ctx.resume();
+  };
+  // The first press or key: the browser lets a context run from now on. What the speaker
+  // plays meanwhile waits in the host and is played from its start.
+  audio.start = function () {
+    audio.started = true;
+    setTimeout(function () {
+      audio.prepare();
+      if (audio.context && audio.context.resume) audio.context.resume();
+    }, 100);
   };
   audio.rate = function () {
     return audio.running ? audio.context.sampleRate : 0;
