@@ -44,18 +44,8 @@ extern Icon launchmult;
 extern Icon launchdiv;
 extern const char launchnames[4][9];
 
-// ---- Random numbers -------------------------------------------------------------------
-
-// The runtime's generator: 15-bit values 0 to 32767 from a 32-bit linear congruential
-// state (state = state * 1103515245 + 12345; value = bits 16-30 of the state).
-int16_t rand15();
-void srand15(uint16_t seed);
-// 0 to n - 1: (rand15() * n) / 32768 in 32-bit arithmetic.
-int random(int n);
-// Seeds the generator with the low 16 bits of the clock's time in seconds.
-void randomize();
-// The clock randomize() reads; std::time unless a test puts a fixed one in its place.
-extern std::time_t (*randomize_clock)(std::time_t*);
+// Random numbers: random(), randomize() and the generator under them are the toolkit's
+// (gui/gui.h), shared with its sound queue.
 
 // ---- Program entry and main screen ----------------------------------------------------
 

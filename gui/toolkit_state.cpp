@@ -1,4 +1,6 @@
 // The toolkit's process-wide objects back to their state at load.
+#include <cstring>
+
 #include "gui/gui.h"
 
 void reset_toolkit_state() {
@@ -15,4 +17,16 @@ void reset_toolkit_state() {
     Gwindow::window_count = 0;
     Gstring::blink_started = 0;
     Gstring::blink_time = 0;
+    // The sound queue counts as installed only while its handler is in vector 8, which a
+    // machine put back to power-on no longer holds; its variables go back to zero.
+    std::memset(background, 0, sizeof background);
+    topindex = 0;
+    backindex = 0;
+    sound_in_queue = 0;
+    backduration = 0;
+    back_sound = 0;
+    frequency = 0;
+    insound = 0;
+    tickcount = 0;
+    oldint8 = nullptr;
 }

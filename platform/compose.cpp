@@ -14,24 +14,24 @@ namespace host {
 void compose(const Frame& frame, uint8_t* out) {
     const VideoView& v = frame.video;
     if (!out || !v.pixels || v.width <= 0 || v.height <= 0) return;
-    const int32_t width = v.width, height = v.height;
-    std::memcpy(out, v.pixels, static_cast<size_t>(width) * static_cast<size_t>(height));
-    const Cursor& c = frame.cursor;
-    if (!c.visible) return;
+    std::memcpy(out, v.pixels, static_cast<size_t>(v.width) * static_cast<size_t>(v.height));
+    draw_cursor(frame.cursor, out, v.width, v.height);
+}
+
+void draw_cursor(const Cursor& c, uint8_t* pixels, int32_t width, int32_t height) {
+    if (!c.visible || !pixels) return;
     const int32_t left = c.x - c.hot_x;
-    const int32_t top = c.y - c.hot_y;
+    const int32_t first = c.y - c.hot_y;
     for (int32_t row = 0; row < 16; ++row) {
-        const int32_t y = top + row;
+        const int32_t y = first + row;
         if (y < 0 || y >= height) continue;
-        uint8_t* line = out + static_cast<size_t>(y) * static_cast<size_t>(width);
+        uint8_t* line = pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
         for (int32_t col = 0; col < 16; ++col) {
-            const uint16_t bit = static_cast<uint16_t>(0x8000u >> col);
-            const bool keep = (c.screen_mask[row] & bit) != 0;
-            const bool flip = (c.cursor_mask[row] & bit) != 0;
             const int32_t x = left + col;
             if (x < 0 || x >= width) continue;
-            uint8_t p = keep ? line[x] : 0;
-            if (flip) p ^= 0x0F;
+            const uint16_t bit = static_cast<uint16_t>(0x8000u >> col);
+            uint8_t p = (c.screen_mask[row] & bit) ? line[x] : 0;
+            if (c.cursor_mask[row] & bit) p ^= 0x0F;
             line[x] = p;
         }
     }

@@ -72,6 +72,8 @@ struct Frame {
 // Video memory with the cursor drawn over it (screen mask AND, then cursor mask XOR, on
 // colour numbers); `out` holds width * height bytes.
 void compose(const Frame& frame, uint8_t* out);
+// The cursor drawn over a picture of width * height colour numbers (clipped to it).
+void draw_cursor(const Cursor& cursor, uint8_t* pixels, int32_t width, int32_t height);
 
 // What a host offers the machine.
 struct Capabilities {
@@ -82,6 +84,15 @@ struct Capabilities {
     // timer handler beside the program). Without them the machine runs that handler from
     // the program's polls and waits, each call at its exact time.
     bool threads = false;
+    // How far behind real time the host plays the speaker: a change reported up to this
+    // late is still heard at its own time. The timer thread then wakes for a program's
+    // handler once every half of it and makes all the calls that have come due, each at its
+    // own scheduled time, instead of waking for every call. 0: a wake for every call.
+    uint64_t speaker_latency_us = 0;
+    // How long one sleep of the machine lasts once the program has waited a while with
+    // nothing changing (input ends it early; a machine event due sooner shortens it).
+    // 0: the machine's own choice, 20 ms. A host whose every wake is dear asks for more.
+    uint64_t deep_idle_sleep_us = 0;
 };
 
 class Host {

@@ -6,7 +6,7 @@
 #   tools/install-deps.sh --web    what the browser build needs (tools/web.sh)
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
+packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev)
 # Node.js and npm count as there when their commands are (a Node.js from elsewhere brings
 # its own npm, and Debian's npm package conflicts with it).
 web=(emscripten chromium)

@@ -6,6 +6,9 @@
 # Prints:
 #   - CPU used while the program polls the mouse in its loop: 10 s of /proc/PID/stat utime +
 #     stime (and the finer /proc/PID/schedstat run time), as % of one core;
+#   - the same while the pointer moves over the picture 100 times a second for 10 s (one
+#     xdotool process moving it in a circle), for the probe and for the real program on its
+#     main screen (the program's idle figure beside it);
 #   - resident memory (VmRSS) and thread count while it waits;
 #   - the time from exec to the first complete frame: the probe prints the wall-clock time at
 #     which its picture is drawn and the host's present observer prints each presentation;
@@ -41,7 +44,24 @@ wait_for() {
 present_after() { awk -v t="$2" '$1 == "present" && $2 >= t { print $2; exit }' "$1"; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 run_ns() { awk '{ print $1 }' "/proc/$1/schedstat"; }
+# cpu_over PID SECONDS [COMMAND...]: % of one core PID used (utime+stime, then schedstat)
+# over SECONDS, or while COMMAND runs when one is given.
+cpu_over() {
+  local p=$1 secs=$2; shift 2
+  local c0 r0 w0 c1 r1 w1
+  c0=$(cpu_ticks "$p"); r0=$(run_ns "$p"); w0=$(now_us)
+  if (($#)); then "$@"; else sleep "$secs"; fi
+  c1=$(cpu_ticks "$p"); r1=$(run_ns "$p"); w1=$(now_us)
+  awk -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" -v r="$((r1 - r0))" -v w="$((w1 - w0))" \
+    'BEGIN { printf "%.2f %.3f %.1f", 100 * c / hz / (w / 1e6), 100 * r / 1e3 / w, w / 1e6 }'
+}
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# burst_args CX CY: xdotool arguments for 1000 moves in a circle of radius 60 around
+# (CX, CY), 10 ms apart, one a line (made before the measurement starts).
+burst_args() {
+  awk -v cx="$1" -v cy="$2" 'BEGIN { for (i = 0; i < 1000; ++i)
+    printf "mousemove\n%d\n%d\nsleep\n0.01\n", cx + 60 * cos(i / 8), cy + 60 * sin(i / 8) }'
+}
 
 # ---- Idle, memory, first frame, clicks ----
 log=$work/idle.log
@@ -68,6 +88,10 @@ c1=$(cpu_ticks "$pid"); r1=$(run_ns "$pid"); w1=$(now_us)
 cpu_stat=$(awk -v c="$((c1 - c0))" -v hz="$hz" -v w="$((w1 - w0))" \
   'BEGIN { printf "%.2f", 100 * c / hz / (w / 1e6) }')
 cpu_sched=$(awk -v r="$((r1 - r0))" -v w="$((w1 - w0))" 'BEGIN { printf "%.3f", 100 * r / 1e3 / w }')
+mapfile -t burst < <(burst_args $((X + 320)) $((Y + 240)))
+read -r motion_stat motion_sched motion_secs <<<"$(cpu_over "$pid" 0 xdotool "${burst[@]}")"
+motion_rate=$(awk -v s="$motion_secs" 'BEGIN { printf "%.0f", 1000 / s }')
+sleep 1
 rss=$(awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status")
 threads=$(awk '/^Threads/ { print $2 }' "/proc/$pid/status")
 
@@ -107,7 +131,27 @@ rate=$(awk '$1 == "handler" { print $2; exit }' "$tlog")
 wait "$tpid" 2>/dev/null || true
 off=$(awk -v r="$rate" 'BEGIN { e = 1193182 / 2386; printf "%+.3f", 100 * (r - e) / e }')
 
+# ---- The real program on its main screen: idle, then the pointer moving ----
+program=$build/app/sumbuddy
+if [[ -x $program && -d $build/data ]]; then
+  (cd "$build/data" && exec "$program") 2>/dev/null &
+  ppid=$!
+  pwindow=$(xdotool search --sync --onlyvisible --name '^Sumbuddy$' | head -n1)
+  eval "$(xdotool getwindowgeometry --shell "$pwindow")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  sleep 3
+  read -r prog_idle prog_idle_sched _ <<<"$(cpu_over "$ppid" 10)"
+  mapfile -t burst < <(burst_args $((X + WIDTH / 2)) $((Y + HEIGHT / 2)))
+  read -r prog_motion prog_motion_sched prog_secs <<<"$(cpu_over "$ppid" 0 xdotool "${burst[@]}")"
+  prog_rate=$(awk -v s="$prog_secs" 'BEGIN { printf "%.0f", 1000 / s }')
+  kill "$ppid"; wait "$ppid" 2>/dev/null || true
+fi
+
 echo "idle CPU while polling:      $cpu_stat % of one core (utime+stime, 10 s); $cpu_sched % (schedstat)"
+echo "CPU, pointer moving:         $motion_stat % of one core; $motion_sched % (schedstat); $motion_rate moves/s for $motion_secs s"
+if [[ -n ${prog_idle:-} ]]; then
+  echo "program, main screen:        idle $prog_idle % ($prog_idle_sched % schedstat); pointer moving $prog_motion % ($prog_motion_sched % schedstat) at $prog_rate moves/s"
+fi
 echo "resident memory:             $rss MB (VmRSS), $threads threads"
 echo "first complete frame:        $first_frame_ms ms after exec"
 echo "click to presented change:   median $e2e_ms ms from xdotool (max $e2e_max ms), $inproc_ms ms from the press seen (20 clicks)"

@@ -68,7 +68,7 @@ constexpr ModeInfo kVga256Mode = {pc::VideoMode::Graphics320x200x256, 8333, 1000
 void reset_settings() {
     State& s = state();
     s.active_page = 0;
-    s.draw = s.active ? s.vga->page(0) : nullptr;
+    s.draw = s.active ? pc::vga().page(0) : nullptr;
     s.color = s.colors - 1;
     s.bkcolor = 0;
     s.write_mode = COPY_PUT;
@@ -90,12 +90,12 @@ void reset_settings() {
 
 void enter(const ModeInfo& m, int driver, int mode) {
     State& s = state();
-    s.vga->set_mode(m.bios);  // memory cleared, the standard colours, page 0 on display
+    pc::vga().set_mode(m.bios);  // memory cleared, the standard colours, page 0 on display
     s.driver = driver;
     s.mode = mode;
-    s.width = s.vga->width();
-    s.height = s.vga->height();
-    s.colors = s.vga->colors();
+    s.width = pc::vga().width();
+    s.height = pc::vga().height();
+    s.colors = pc::vga().colors();
     s.aspect_x = m.aspect_x;
     s.aspect_y = m.aspect_y;
     s.active = true;
@@ -194,7 +194,7 @@ void closegraph() {
     State& s = state();
     if (!s.active) return;
     s.active = false;
-    s.vga->set_mode(pc::VideoMode::Text80x25);
+    pc::vga().set_mode(pc::VideoMode::Text80x25);
     s.width = 640;
     s.height = 480;
     s.colors = 16;
@@ -275,7 +275,7 @@ void setbkcolor(int color) {
     const int c = color & (s.colors - 1);
     s.bkcolor = c;
     if (!s.active) return;
-    s.vga->set_color(0, pc::Vga::default_palette()[c]);
+    pc::vga().set_color(0, pc::Vga::default_palette()[c]);
 }
 int getbkcolor() {
     return state().bkcolor;
@@ -367,15 +367,15 @@ void getviewsettings(viewporttype* viewport) {
 
 void setactivepage(int page) {
     State& s = state();
-    if (!s.active || page < 0 || page >= s.vga->pages()) return;
+    if (!s.active || page < 0 || page >= pc::vga().pages()) return;
     s.active_page = page;
-    s.draw = s.vga->page(page);
+    s.draw = pc::vga().page(page);
 }
 
 void setvisualpage(int page) {
     State& s = state();
     if (!s.active) return;
-    s.vga->show_page(page);
+    pc::vga().show_page(page);
 }
 
 int getmaxx() {
@@ -411,11 +411,11 @@ void getaspectratio(int* xasp, int* yasp) {
 namespace bgi {
 
 VideoView visible_page() {
-    return state().vga->visible();
+    return pc::vga().visible();
 }
 
 const Rgb* palette() {
-    return state().vga->palette();
+    return pc::vga().palette();
 }
 
 bool graphics_active() {
@@ -423,7 +423,7 @@ bool graphics_active() {
 }
 
 uint8_t bios_video_mode() {
-    return static_cast<uint8_t>(state().vga->mode());
+    return static_cast<uint8_t>(pc::vga().mode());
 }
 
 }  // namespace bgi

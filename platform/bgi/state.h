@@ -25,8 +25,8 @@ struct State {
     int aspect_x = 10000;
     int aspect_y = 10000;
 
-    // The pages, the page on display, the colours and the change counter are the VGA's.
-    pc::Vga* vga = &pc::vga();
+    // The pages, the page on display, the colours and the change counter are the VGA's
+    // (pc::vga()). Every member here has a constant initialiser, so state() needs no guard.
     int active_page = 0;
     uint8_t* draw = nullptr;  // the active page, in the VGA's memory
 
@@ -59,7 +59,8 @@ bool drawing_allowed();
 // Marks the visible picture as changed when the active page is the one on display.
 inline void touched() {
     State& s = state();
-    if (s.active_page == s.vga->shown_page()) s.vga->changed();
+    pc::Vga& vga = pc::vga();
+    if (s.active_page == vga.shown_page()) vga.changed();
 }
 void set_error(int code);
 void update_clip();

@@ -45,6 +45,7 @@ void Machine::power_on() {
     pausing_ = false;
     presented_once_ = false;
     activity_pending_ = false;
+    program_changed_ = false;
     frames_presented_ = 0;
     events_.clear();
     dos_.power_on();
@@ -85,6 +86,7 @@ bool Machine::present_if_changed(uint64_t now, bool force) {
     shown_cursor_ = cursor;
     last_present_us_ = now;
     presented_once_ = true;
+    program_changed_ = false;
     ++frames_presented_;
     return true;
 }
@@ -114,16 +116,21 @@ void Machine::poll(bool retrace_wait) {
         seen_cursor_ = cursor;
         activity_pending_ = false;
         last_change_us_ = now;
+        program_changed_ = true;
     }
     const uint64_t unchanged_us = now - last_change_us_;
     const bool idle = unchanged_us >= kIdleAfterUs;
-    present_if_changed(now, idle || !presented_once_);
+    // What the program changed is shown as soon as it waits; the cursor that only followed
+    // the pointer waits for the next display frame.
+    present_if_changed(now, (idle && program_changed_) || !presented_once_);
     if (!idle) return;
 
     // Long sleeps only where time is real: they save a core there, and input ends them
     // early. Virtual time keeps the short step, so a program's reads stay finely spaced.
-    const bool deep = h.capabilities().real_time_clock && unchanged_us >= kDeepIdleAfterUs;
-    uint64_t until = now + (deep ? kDeepIdleSleepUs : kIdleSleepUs);
+    const host::Capabilities caps = h.capabilities();
+    const bool deep = caps.real_time_clock && unchanged_us >= kDeepIdleAfterUs;
+    const uint64_t deep_us = caps.deep_idle_sleep_us ? caps.deep_idle_sleep_us : kDeepIdleSleepUs;
+    uint64_t until = now + (deep ? deep_us : kIdleSleepUs);
     // A read of the retrace port sleeps at most until just before the retrace begins (so
     // that a wait for the end of a retrace sees the bit clear even after a long sleep), and
     // not at all inside it: a wait that begins there must return at once.
@@ -133,6 +140,7 @@ void Machine::poll(bool retrace_wait) {
     }
     until = std::min(until, next_interrupt_us());
     until = std::min(until, beep_end_us());
+    if (unshown()) until = std::min(until, last_present_us_ + kFrameIntervalUs);
     if (until > now) h.sleep_until_us(until);
 }
 
@@ -164,18 +172,17 @@ void Machine::pause(uint64_t delay_us) {
     last_pump_us_ = now;
 }
 
-void Machine::move_pointer(int32_t driver_x, int32_t driver_y) {
-    mouse_.move_to(driver_x, driver_y, mouse_screen());
-    activity_pending_ = true;
-}
-
 void Machine::handle_event(const host::InputEvent& e) {
     using Type = host::InputEvent::Type;
     switch (e.type) {
         case Type::PointerMove: {
+            // The cursor follows the pointer, but the program has done nothing: a move is
+            // shown with the next display frame and does not keep the poll step busy.
             const MouseDriver::Screen screen = mouse_screen();
+            const bool all_seen = seen_cursor_ == mouse_.cursor_version();
             mouse_.move_to(e.driver_units ? e.x : MouseDriver::driver_x(e.x, screen), e.y, screen);
-            break;
+            if (all_seen) seen_cursor_ = mouse_.cursor_version();
+            return;
         }
         case Type::ButtonDown:
         case Type::ButtonUp:
@@ -286,10 +293,6 @@ host::Frame current_frame() {
 
 void take_input() {
     machine().pump_input();
-}
-
-void move_pointer(int32_t driver_x, int32_t driver_y) {
-    machine().move_pointer(driver_x, driver_y);
 }
 
 void set_dos_version(uint8_t major, uint8_t minor) {

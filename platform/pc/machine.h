@@ -26,10 +26,6 @@ host::Frame current_frame();
 // after queuing it.
 void take_input();
 
-// Moves the pointer to a position in the mouse driver's coordinates (x doubled in the
-// 320-wide mode), clamped to the driver's bounds.
-void move_pointer(int32_t driver_x, int32_t driver_y);
-
 // How the PC is equipped, until the next reset: the DOS version that int 0x21 function
 // 0x30 reports, and whether a mouse driver answers int 0x33 (without one its vector is
 // 0000:0000 and a call changes no register).

@@ -32,8 +32,7 @@ constexpr uint64_t kFrameIntervalUs = 16000;   // changes are shown at least thi
 constexpr uint64_t kIdleAfterUs = 2000;        // nothing changed this long: the program waits
 constexpr uint64_t kIdleSleepUs = 1000;        // ... and the poll step then sleeps this long
 constexpr uint64_t kDeepIdleAfterUs = 100000;  // still nothing after this long: a longer sleep,
-constexpr uint64_t kDeepIdleSleepUs = 55000;   // which input ends early in a real-time host
-                                               // (one BIOS tick: a host wakes once a tick)
+constexpr uint64_t kDeepIdleSleepUs = 20000;   // which input ends early in a real-time host
 
 class Machine {
   public:
@@ -53,8 +52,6 @@ class Machine {
     void handle_event(const host::InputEvent& event);
     host::Frame frame();
     uint64_t presented() const { return frames_presented_; }
-    // The pointer moved by a host or a test, in driver coordinates.
-    void move_pointer(int32_t driver_x, int32_t driver_y);
     DosKernel& dos() { return dos_; }
 
     // ---- The entry points of dos.h (dos_calls.cpp, timer.cpp) ----
@@ -80,6 +77,9 @@ class Machine {
   private:
     // ---- poll step ----
     bool present_if_changed(uint64_t now, bool force);
+    bool unshown() const {
+        return vga_.generation() != shown_generation_ || mouse_.cursor_version() != shown_cursor_;
+    }
     MouseDriver::Screen mouse_screen() const;
     MouseDriver::Pause pause_window() const { return {pause_start_us_, pause_end_us_, pausing_}; }
     void mouse_interrupt(REGS& r, const SREGS& s);
@@ -119,6 +119,7 @@ class Machine {
     uint32_t seen_generation_ = 0;  // what the last poll saw
     uint32_t seen_cursor_ = 0;
     bool activity_pending_ = false;
+    bool program_changed_ = false;  // the program changed the picture since the last present
     bool presented_once_ = false;
     uint64_t frames_presented_ = 0;
     uint64_t pause_start_us_ = 0;
@@ -136,6 +137,8 @@ class Machine {
     std::atomic<bool> threaded_{false};
     int64_t steady_offset_us_ = 0;   // host clock minus the steady clock, microseconds
     uint64_t schedule_version_ = 0;  // bumped when channel 0 is reprogrammed
+    // The timer thread makes up at most this much of calls it was held up from making.
+    static constexpr uint64_t kMaxBacklogUs = 500000;
 };
 
 Machine& machine();

@@ -14,7 +14,9 @@
 //   - a real-time host with threads once a program installs a handler or reprograms
 //     channel 0: on the machine's timer thread, which takes cpu_mutex_ around every call.
 //     disable() takes the same mutex, so the handler is held off exactly as cli would hold
-//     it off. Interrupts missed while held off collapse into one.
+//     it off. A host that plays the speaker behind real time lets the thread wake less
+//     often and make the calls due by then in one go, each at its own time; a call the
+//     program held off is made as soon as it enables again, and none is lost.
 // Inside a handler, machine time is the interrupt's scheduled time (speaker changes are
 // stamped with it), and the handler may use ports, sound/nosound, peek and the vectors.
 #include <chrono>
@@ -178,12 +180,20 @@ void Machine::stop_timer_thread() {
 }
 
 void Machine::timer_thread_main() {
+    // The host plays the speaker some way behind real time, so the handler's calls need not
+    // each be made on time: one wake every half of that makes every call due by then, in
+    // order, each at its own scheduled time (the speaker hears them exactly so). None is
+    // skipped, unless the thread was held up for longer than kMaxBacklogUs (the process
+    // stopped): then only the last of those calls are made.
+    const uint64_t batch_us = host().capabilities().speaker_latency_us / 2;
     std::unique_lock<std::mutex> lock(io_mutex_);
+    uint64_t next_batch_us = 0;
     while (!timer_stop_.load()) {
         const uint64_t version = schedule_version_;
         const uint64_t due_us = pit_to_us_ceil(irq_.next_due(pit_));
+        const uint64_t wake_us = std::max(due_us, next_batch_us);
         const auto wake = std::chrono::steady_clock::time_point(
-            std::chrono::microseconds(static_cast<int64_t>(due_us) - steady_offset_us_));
+            std::chrono::microseconds(static_cast<int64_t>(wake_us) - steady_offset_us_));
         timer_cv_.wait_until(lock, wake,
                              [&] { return timer_stop_.load() || schedule_version_ != version; });
         if (timer_stop_.load()) break;
@@ -191,14 +201,21 @@ void Machine::timer_thread_main() {
         const uint64_t now =
             static_cast<uint64_t>(static_cast<int64_t>(steady_us()) + steady_offset_us_);
         if (now < due_us) continue;
-        // One call for this interrupt; any further ones already missed are lost.
-        irq_.skip_to(pit_, us_to_pit(now));
-        lock.unlock();
-        {
-            std::lock_guard<std::mutex> cpu(cpu_mutex_);
-            if (!timer_stop_.load()) call_timer_handler(due_us);
+        next_batch_us = now + batch_us;
+        const uint64_t now_count = us_to_pit(now);
+        const uint64_t backlog = us_to_pit(kMaxBacklogUs);
+        if (now_count > backlog && irq_.next_due(pit_) + backlog < now_count)
+            irq_.skip_to(pit_, now_count - backlog);
+        uint64_t count;
+        while (!timer_stop_.load() && schedule_version_ == version &&
+               irq_.take_due(pit_, now_count, false, &count)) {
+            lock.unlock();
+            {
+                std::lock_guard<std::mutex> cpu(cpu_mutex_);
+                if (!timer_stop_.load()) call_timer_handler(pit_to_us_ceil(count));
+            }
+            lock.lock();
         }
-        lock.lock();
     }
 }
 

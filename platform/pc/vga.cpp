@@ -73,9 +73,11 @@ uint64_t Vga::next_retrace_us(uint64_t now) {
     return (frame_start + kFrameScaled - kRetraceScaled + kRefreshHz - 1) / kRefreshHz;
 }
 
-Vga& vga() {
-    static Vga* const v = new Vga;  // never destroyed: static destructors may still draw
-    return *v;
+Vga* detail::the_vga = nullptr;
+
+Vga& detail::make_vga() {
+    if (!the_vga) the_vga = new Vga;  // never destroyed: static destructors may still draw
+    return *the_vga;
 }
 
 }  // namespace pc

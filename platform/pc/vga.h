@@ -83,7 +83,15 @@ class Vga {
     uint32_t generation_ = 0;
 };
 
-// The one VGA of the machine.
-Vga& vga();
+namespace detail {
+extern Vga* the_vga;  // made at the first call of vga()
+Vga& make_vga();
+}  // namespace detail
+
+// The one VGA of the machine (the program's thread only).
+inline Vga& vga() {
+    Vga* const v = detail::the_vga;
+    return v ? *v : detail::make_vga();
+}
 
 }  // namespace pc

@@ -1,5 +1,6 @@
 // The display as programs meet it: the retrace bit of port 0x3DA, and when the machine hands
 // frames to its host. Also the end of a program: a closed window, a stuck script.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -98,6 +99,41 @@ TEST_F(Display, PollingMovesTheVirtualClockAndIdlesCheaply) {
     }
     EXPECT_LT(polls, 11000);
 }
+// A pointer that moves 100 times a second, over a program that polls the mouse and draws
+// nothing: the cursor is shown with each display frame, and the polls stay as calm as when
+// nothing moves (a moved cursor is not the program's work, so no poll spins after it).
+TEST_F(Display, AMovingPointerIsShownOnceAFrameAndKeepsThePollsCalm) {
+    pc_test::vga_640x480();
+    pc_test::mouse(0);
+    pc_test::mouse(1);
+    delay(200);
+    const uint64_t t0 = headless::now_us();
+    for (int i = 1; i <= 100; ++i)
+        headless::at(t0 + static_cast<uint64_t>(i) * 10000, [i] { headless::move(100 + i, 200); });
+    const uint64_t frames = headless::frames_presented();
+    int polls = 0;
+    uint64_t latest_shown = 0;  // the longest a move waited to be shown
+    uint64_t moved_at = 0;      // when a move not yet shown was first seen
+    uint64_t shown_frames = frames;
+    uint16_t last_x = pc_test::mouse(3).x.cx;
+    while (headless::now_us() < t0 + 1005000) {
+        const uint16_t x = pc_test::mouse(3).x.cx;
+        ++polls;
+        if (x != last_x && moved_at == 0) moved_at = headless::now_us();
+        last_x = x;
+        if (headless::frames_presented() != shown_frames) {
+            shown_frames = headless::frames_presented();
+            if (moved_at) latest_shown = std::max(latest_shown, headless::now_us() - moved_at);
+            moved_at = 0;
+        }
+    }
+    const uint64_t shown = headless::frames_presented() - frames;
+    EXPECT_GE(shown, 55u) << "the moving cursor is shown every display frame or so";
+    EXPECT_LE(shown, 64u) << "not once a move";
+    EXPECT_LE(latest_shown, 17000u);
+    EXPECT_LT(polls, 1500) << "about one poll a millisecond, as when idle";
+}
+
 // The window closed: the speaker falls silent and the program ends as if by exit(0).
 TEST_F(Lifecycle, QuitSilencesAndEnds) {
     static bool silent_at_exit = false;

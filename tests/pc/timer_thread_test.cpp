@@ -18,7 +18,8 @@ namespace {
 
 class RealTimeHost final : public host::Host {
   public:
-    explicit RealTimeHost(bool threads) : threads_(threads) {}
+    explicit RealTimeHost(bool threads, uint64_t latency_us = 0)
+        : threads_(threads), latency_us_(latency_us) {}
     uint64_t now_us() override {
         return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
                                          std::chrono::steady_clock::now() - start_)
@@ -38,7 +39,7 @@ class RealTimeHost final : public host::Host {
         (void)freq_hz;
     }
     void console(const char*, size_t) override {}
-    host::Capabilities capabilities() const override { return {true, threads_}; }
+    host::Capabilities capabilities() const override { return {true, threads_, latency_us_}; }
 
     int changes() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -53,6 +54,7 @@ class RealTimeHost final : public host::Host {
 
   private:
     const bool threads_;
+    const uint64_t latency_us_;
     std::vector<uint64_t> times_;
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::mutex mutex_;
@@ -62,6 +64,12 @@ class RealTimeHost final : public host::Host {
 
 RealTimeHost& the_host() {
     static RealTimeHost* const h = new RealTimeHost(true);
+    return *h;
+}
+
+// A host that plays the speaker 30 ms behind real time, as the window host does.
+RealTimeHost& host_playing_late() {
+    static RealTimeHost* const h = new RealTimeHost(true, 30000);
     return *h;
 }
 
@@ -192,6 +200,65 @@ TEST(TimerThread, WithoutThreadsTheHandlerRunsFromThePollsAtItsExactTimes) {
         latest = std::max(latest, called_at[i] - times[i]);
     EXPECT_LT(latest, 15000u) << "the handler ran this late";
     pc::reset();
+    host::install(the_host());
+}
+
+// With a host that plays the speaker late, the timer thread wakes about once every half of
+// that latency and makes every call that has come due, each at its own time: the toggles are
+// still 1999 or 2000 us apart, none is missing, and every one reaches the host well within
+// the latency, so it is heard at its time.
+std::vector<uint64_t> batched_at;  // real time of each call
+std::atomic<bool> batched_elsewhere{false};
+
+void batched_handler() {
+    if (handler_thread == std::this_thread::get_id()) batched_elsewhere = true;
+    batched_at.push_back(host_playing_late().now_us());
+    if (++toggles % 2)
+        sound(1000);
+    else
+        nosound();
+    old_handler();
+}
+
+TEST(TimerThread, AHostThatPlaysLateGetsTheCallsInBatchesAtTheirExactTimes) {
+    host::install(host_playing_late());
+    pc::reset();
+    handler_thread = std::this_thread::get_id();
+    toggles = 0;
+    old_handler = getvect(8);
+    disable();
+    outportb(0x43, 0x34);
+    outportb(0x40, static_cast<uint8_t>(2386));
+    outportb(0x40, static_cast<uint8_t>(2386 >> 8));
+    setvect(8, batched_handler);
+    enable();
+    (void)host_playing_late().take_times();
+    delay(300);
+    disable();
+    setvect(8, old_handler);
+    outportb(0x43, 0x34);
+    outportb(0x40, 0);
+    outportb(0x40, 0);
+    enable();
+    nosound();
+    pc::reset();  // stops the thread: batched_at is ours again
+
+    EXPECT_FALSE(batched_elsewhere) << "the handler ran on the program's thread";
+    const std::vector<uint64_t> times = host_playing_late().take_times();
+    ASSERT_GE(times.size(), 140u);
+    for (size_t i = 1; i + 1 < times.size(); ++i) {
+        const uint64_t gap = times[i] - times[i - 1];
+        EXPECT_TRUE(gap == 1999 || gap == 2000) << "change " << i << " after " << gap << " us";
+    }
+    // Calls made together (within 0.5 ms of real time) count as one wake.
+    size_t wakes = 1;
+    uint64_t latest = 0;
+    for (size_t i = 0; i < batched_at.size(); ++i) {
+        if (i > 0 && batched_at[i] - batched_at[i - 1] > 500) ++wakes;
+        if (i < times.size()) latest = std::max(latest, batched_at[i] - times[i]);
+    }
+    EXPECT_LT(wakes, batched_at.size() / 3) << "a wake for nearly every call";
+    EXPECT_LT(latest, 30000u) << "a call reached the host too late to be heard at its time";
     host::install(the_host());
 }
 

@@ -15,6 +15,30 @@ bool same_cursor(const host::Cursor& a, const host::Cursor& b) {
            std::memcmp(a.cursor_mask, b.cursor_mask, sizeof a.cursor_mask) == 0;
 }
 
+// A rectangle of frame pixels, both corners inclusive; empty when x1 < x0 or y1 < y0.
+struct Span {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    bool empty() const { return x1 < x0 || y1 < y0; }
+    Span join(const Span& o) const {
+        if (empty()) return o;
+        if (o.empty()) return *this;
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+};
+
+// The frame pixels a cursor covers, clipped to the frame.
+Span cursor_span(const host::Cursor& c, int width, int height) {
+    if (!c.visible) return {};
+    const int64_t left = int64_t{c.x} - c.hot_x;
+    const int64_t top = int64_t{c.y} - c.hot_y;
+    Span s;
+    s.x0 = static_cast<int>(std::clamp<int64_t>(left, 0, width));
+    s.x1 = static_cast<int>(std::clamp<int64_t>(left + 15, -1, width - 1));
+    s.y0 = static_cast<int>(std::clamp<int64_t>(top, 0, height));
+    s.y1 = static_cast<int>(std::clamp<int64_t>(top + 15, -1, height - 1));
+    return s;
+}
+
 }  // namespace
 
 bool FrameTracker::update(const host::Frame& frame) {
@@ -38,6 +62,7 @@ bool FrameTracker::update(const host::Frame& frame) {
     }
     const bool new_video = all || video.generation != generation_;
     if (!new_video && same_cursor(frame.cursor, cursor_)) return false;
+    if (!new_video) return move_cursor(frame.cursor);
 
     if (new_video) video_.assign(video.pixels, video.pixels + size);
     generation_ = video.generation;
@@ -79,6 +104,43 @@ bool FrameTracker::update(const host::Frame& frame) {
     }
     composed_.swap(scratch_);
     mark(std::min(left, right), first, std::max(left, right), last);
+    return true;
+}
+
+// Only the cursor changed: the pixels under its old and new place are composed again from
+// the video memory kept, and what changed among them is marked.
+bool FrameTracker::move_cursor(const host::Cursor& cursor) {
+    Span old_place = cursor_span(cursor_, width_, height_);
+    const Span new_place = cursor_span(cursor, width_, height_);
+    cursor_ = cursor;
+    if (old_place.empty()) old_place = new_place;
+    const Span both = new_place.empty() ? old_place : old_place.join(new_place);
+    if (both.empty()) return false;
+    // The rows and columns under both places, copied out, with the cursor drawn over them.
+    const int w = both.x1 - both.x0 + 1;
+    const int h = both.y1 - both.y0 + 1;
+    scratch_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(&scratch_[static_cast<size_t>(y) * w],
+                    &video_[static_cast<size_t>(both.y0 + y) * width_ + both.x0],
+                    static_cast<size_t>(w));
+    }
+    host::Cursor shifted = cursor;
+    shifted.x -= both.x0;
+    shifted.y -= both.y0;
+    host::draw_cursor(shifted, scratch_.data(), w, h);
+    Span changed;
+    for (int y = 0; y < h; ++y) {
+        uint8_t* shown = &composed_[static_cast<size_t>(both.y0 + y) * width_ + both.x0];
+        const uint8_t* now = &scratch_[static_cast<size_t>(y) * w];
+        for (int x = 0; x < w; ++x) {
+            if (shown[x] == now[x]) continue;
+            shown[x] = now[x];
+            changed = changed.join(Span{both.x0 + x, both.y0 + y, both.x0 + x, both.y0 + y});
+        }
+    }
+    if (changed.empty()) return false;
+    mark(changed.x0, changed.y0, changed.x1, changed.y1);
     return true;
 }
 

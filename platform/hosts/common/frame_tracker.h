@@ -36,6 +36,7 @@ class FrameTracker {
     uint32_t palette_version() const { return palette_version_; }
 
   private:
+    bool move_cursor(const host::Cursor& cursor);
     void mark(int x0, int y0, int x1, int y1);
 
     int width_ = 640;

@@ -116,7 +116,9 @@ void WindowHost::draw(bool full) {
         const SDL_Rect changed{picture_.x + ox0, picture_.y + oy0, ox1 - ox0 + 1, oy1 - oy0 + 1};
         SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
     }
-    x_unsynced_ = true;
+    // Sending the picture waited for the server (XSync), which flushed every request and may
+    // have read input into Xlib's queue: only then must SDL's own pump run before a wait.
+    x_unsynced_ = x_fd_ < 0 || x11_events_queued(x_) > 0;
     redraw_ = false;
     if (present_observer_) present_observer_(clock_us());
 }

@@ -86,7 +86,8 @@ bool WindowHost::ensure_video() {
     }
     SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
     SDL_StartTextInput();
-    x_fd_ = x11_connection_fd(window_);
+    x_ = x11_connection(window_);
+    x_fd_ = x_.fd;
     video_ok_ = true;
     redraw_ = true;
     return true;

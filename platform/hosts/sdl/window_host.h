@@ -21,6 +21,7 @@
 #include "hosts/common/picture_layout.h"
 #include "hosts/common/speaker_audio.h"
 #include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/x11_connection.h"
 
 namespace sdl_host {
 
@@ -41,7 +42,7 @@ uint64_t clock_us();
 
 class WindowHost final : public host::Host {
   public:
-    host::Capabilities capabilities() const override { return {true, true}; }
+    host::Capabilities capabilities() const override { return {true, true, kMinLatencyUs}; }
     uint64_t now_us() override { return clock_us(); }
     void sleep_until_us(uint64_t time_us) override;
     void pump(std::vector<host::InputEvent>& events) override;
@@ -98,6 +99,7 @@ class WindowHost final : public host::Host {
     // Waiting on the X connection: its descriptor (-1 elsewhere), whether SDL's own pump
     // must run before the connection can be trusted (requests to flush, or replies read
     // with events queued behind them), and whether a sleep ended for input not yet pumped.
+    X11Connection x_;
     int x_fd_ = -1;
     bool x_unsynced_ = true;
     bool woke_for_input_ = false;

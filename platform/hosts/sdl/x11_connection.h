@@ -6,7 +6,15 @@ struct SDL_Window;
 
 namespace sdl_host {
 
-// The file descriptor of the window's X connection; -1 when the window is not on X11.
-int x11_connection_fd(SDL_Window* window);
+struct X11Connection {
+    int fd = -1;              // -1 when the window is not on X11
+    void* display = nullptr;  // the Xlib Display
+};
+
+X11Connection x11_connection(SDL_Window* window);
+
+// Events Xlib has read from the connection and holds in its queue (no I/O): after a call
+// that waited for the server's reply, input may wait there with the connection silent.
+int x11_events_queued(const X11Connection& connection);
 
 }  // namespace sdl_host

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The toolkit tour in a real window under Xvfb: CPU while it waits (its icons animate, the
+# sound queue is installed but quiet) and while its tune plays, 10 s each, as % of one core
+# (utime + stime from /proc/PID/stat), and its resident memory.
+#
+#   bench/tour/measure.sh [BUILD_DIR]     (default: build; needs the tour and pictures targets)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../../build}" && pwd)
+tour=$build/examples/tour/tour
+[[ -x $tour ]] || { echo "no $tour: cmake --build $build --target tour pictures" >&2; exit 1; }
+for tool in xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
+done
+if [[ ${TOUR_INSIDE_XVFB:-} != 1 ]]; then
+  exec env TOUR_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build"
+fi
+unset SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+work=$(mktemp -d)
+cp "$build"/data/*.icn "$build"/data/*.btn "$work/"
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+hz=$(getconf CLK_TCK)
+# cpu_over PID SECONDS: the share of one core the process used over that many seconds.
+cpu_over() {
+  local before after
+  before=$(cpu_ticks "$1")
+  sleep "$2"
+  after=$(cpu_ticks "$1")
+  awk -v a="$before" -v b="$after" -v s="$2" -v hz="$hz" 'BEGIN { printf "%.2f", (b - a) * 100 / hz / s }'
+}
+
+cd "$work"
+"$tour" 2>"$work/stderr" &
+pid=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
+  [[ -n "$window" ]] && break
+  sleep 0.1
+done
+[[ -n "$window" ]] || { echo "no tour window" >&2; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove "$((X + 600))" "$((Y + 440))"
+sleep 2
+idle=$(cpu_over "$pid" 10)
+rss=$(awk '/^VmRSS/ { print $2 / 1024 }' "/proc/$pid/status")
+threads=$(awk '/^Threads/ { print $2 }' "/proc/$pid/status")
+
+# The play button, then the pointer away and still while the tune plays (it loops).
+xdotool mousemove "$((X + 26))" "$((Y + 284))" mousedown 1
+sleep 0.1
+xdotool mouseup 1 mousemove "$((X + 600))" "$((Y + 440))"
+sleep 1
+playing=$(cpu_over "$pid" 10)
+
+printf '%-44s %8s\n' "tour, waiting (icons animate, queue quiet)" "$idle %"
+printf '%-44s %8s\n' "tour, tune playing" "$playing %"
+printf '%-44s %8s\n' "resident memory" "$rss MB"
+printf '%-44s %8s\n' "threads" "$threads"

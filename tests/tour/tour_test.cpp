@@ -1,0 +1,248 @@
+// The whole tour on the headless host, walked by a script as a user would: every widget used
+// once, the tune started and stopped, the window moved, parked, closed and opened again, the
+// picture carried and double-clicked, and Quit answered with the OK box. At each place where a
+// widget promised to give the screen back, the pixels say whether it did.
+//
+// With SUMBUDDY_TOUR_SCREENSHOT=path in the environment the walk also saves the screen, with
+// the pointer, once every area is in use (the README's picture: target docs_tour_screenshot).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bgi/video.h"
+#include "examples/tour/tour.h"
+#include "hosts/headless/headless.h"
+#include "pc/machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint64_t kHoldUs = 60000;
+constexpr uint64_t kSecond = 1000000;
+
+uint8_t at(int x, int y) {
+    const bgi::VideoView v = bgi::visible_page();
+    return v.pixels[y * v.width + x];
+}
+
+// Every pixel of the rectangle (inclusive corners) outside `skip` has `colour`.
+bool area_is(int left, int top, int right, int bottom, uint8_t colour,
+             std::function<bool(int, int)> skip = nullptr) {
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if ((!skip || !skip(x, y)) && at(x, y) != colour) return false;
+    return true;
+}
+
+std::vector<uint8_t> area(int left, int top, int right, int bottom) {
+    std::vector<uint8_t> pixels;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) pixels.push_back(at(x, y));
+    return pixels;
+}
+
+// Script steps: a click at (x, y) once `ready` holds; a press-drag-release.
+void click(std::function<bool()> ready, int x, int y) {
+    headless::when(std::move(ready), [x, y] {
+        headless::move(x, y);
+        headless::press(1);
+    });
+    headless::after(kHoldUs, [] { headless::release(1); });
+}
+void drag(std::function<bool()> ready, int x0, int y0, int x1, int y1, uint64_t step_us = kHoldUs) {
+    headless::when(std::move(ready), [x0, y0] {
+        headless::move(x0, y0);
+        headless::press(1);
+    });
+    headless::after(step_us, [x0, y0, x1, y1] { headless::move((x0 + x1) / 2, (y0 + y1) / 2); });
+    headless::after(step_us, [x1, y1] { headless::move(x1, y1); });
+    headless::after(step_us, [] { headless::release(1); });
+}
+void menu(std::function<bool()> ready, int button_x, int item) {
+    drag(std::move(ready), button_x + 10, 5, button_x + 30, 11 + 15 * (item - 1) + 7);
+}
+void key(uint8_t code, uint8_t scan = 0) {
+    headless::after(kHoldUs, [code, scan] { headless::key(code, scan); });
+}
+bool always() {
+    return true;
+}
+
+// Places on the tour's screen.
+constexpr int kTourMenu = 10, kWindowMenu = 60, kSoundMenu = 130;
+constexpr int kWindowX = 300, kWindowY = 40, kWindowW = 320, kWindowH = 170;
+constexpr int kMovedX = 250, kMovedY = 140;  // where the window is dragged to
+// The window's blue title bar and its black outer frame.
+bool notes_window_at(int x, int y) {
+    return at(x + 40, y + 10) == BLUE && at(x, y + 50) == BLACK && at(x + 40, y) == BLACK;
+}
+bool ok_box_up() {
+    return at(250, 230) == WHITE && at(350, 230) == WHITE;
+}
+// The tour waits for the user with the pointer shown (drawing hides it for a moment).
+bool pointer_visible() {
+    return pc::current_frame().cursor.visible;
+}
+bool tune_sounding(uint32_t freq_hz) {
+    const auto& timeline = headless::speaker_timeline();
+    return !timeline.empty() && timeline.back().freq_hz == freq_hz;
+}
+
+class TourTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        headless::reset();
+        reset_toolkit_state();
+        char here[PATH_MAX];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        previous_dir = here;
+        folder = fs::temp_directory_path() / ("tour_test_" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(previous_dir.c_str()), 0);
+        fs::remove_all(folder);
+    }
+    void copy_pictures() {
+        for (const auto& entry : fs::directory_iterator(SUMBUDDY_DATA_DIR)) {
+            const std::string ext = entry.path().extension();
+            if (ext == ".icn" || ext == ".btn") fs::copy(entry.path(), folder);
+        }
+    }
+    std::string previous_dir;
+    fs::path folder;
+};
+
+TEST_F(TourTest, EveryWidgetOnceAndTheScreenComesBack) {
+    copy_pictures();
+    std::vector<uint8_t> wheel_before, before_ok_box, after_ok_box;
+    bool wheel_moved = false;
+    bool tune_went_on_while_dragging = false;
+    bool old_place_given_back = false;
+    bool window_place_given_back = false;
+    bool picture_place_given_back = false;
+    size_t changes_before_drag = 0;
+    const char* screenshot = std::getenv("SUMBUDDY_TOUR_SCREENSHOT");
+
+    // Colour swatches: yellow recolours the window's body.
+    // Each check waits until the tour waits with the pointer shown; a pointer left hidden
+    // stops the walk there, and the test fails.
+    click([] { return notes_window_at(kWindowX, kWindowY) && pointer_visible(); }, 80, 60);
+    headless::when([] { return at(kWindowX + 310, kWindowY + 60) == YELLOW; }, [] {});
+    // Check box: capitals in the form; then type into the form.
+    click(always, 20, 127);
+    click([] { return capitals_checked(); }, 400, 88);
+    key('a');
+    key('n');
+    key('n');
+    key(0, 80);  // Down: the next field
+    key('r');
+    key('o');
+    key(13);  // Enter confirms
+    std::string name_typed;
+    headless::after(kSecond / 4, [&] { name_typed = notes_form_name(); });
+    // Radio buttons: "fast" takes the dot from "slow"; the icons move while the tour waits.
+    click(always, 18, 181);
+    headless::when([] { return chosen_animation() == Animation::fast; },
+                   [&] { wheel_before = area(14, 322, 45, 353); });
+    headless::after(kSecond, [&] { wheel_moved = area(14, 322, 45, 353) != wheel_before; });
+    // Play (a picture button), then drag the window by its title bar while the tune plays:
+    // the screen where it was comes back wherever the window no longer covers it.
+    click(always, 26, 284);
+    headless::when([] { return tune_sounding(262); },
+                   [&] { changes_before_drag = headless::speaker_timeline().size(); });
+    drag(always, kWindowX + 100, kWindowY + 10, kMovedX + 100, kMovedY + 10, kSecond / 2);
+    headless::when(
+        [] { return notes_window_at(kMovedX, kMovedY) && pointer_visible(); },
+        [&] {
+            tune_went_on_while_dragging = headless::speaker_timeline().size() > changes_before_drag;
+            old_place_given_back = area_is(kWindowX, kWindowY, kWindowX + kWindowW,
+                                           kWindowY + kWindowH, LIGHTGRAY, [](int x, int y) {
+                                               return x >= kMovedX && x <= kMovedX + kWindowW &&
+                                                      y >= kMovedY && y <= kMovedY + kWindowH;
+                                           });
+        });
+    if (screenshot) {
+        headless::after(kSecond / 2, [screenshot] {
+            headless::move(420, 200);
+            EXPECT_TRUE(headless::save_png(screenshot, true)) << screenshot;
+        });
+    }
+    // Stop (a picture button): the note that sounds ends, then a tone above hearing.
+    click(always, 56, 284);
+    headless::when([] { return tune_sounding(1193182 / (1193181 / 40000)); }, [] {});
+    // Window, Park: the screen under the window goes to NOTES.w.
+    menu(always, kWindowMenu, 2);
+    headless::when([] { return fs::exists("NOTES.w"); }, [] {});
+    // The close box asks with the OK box; Enter closes; the screen comes back from the file.
+    click(always, kMovedX + 10, kMovedY + 10);
+    headless::when(ok_box_up, [] { headless::key(13); });
+    headless::when([] { return at(kMovedX + 40, kMovedY + 10) == LIGHTGRAY && pointer_visible(); },
+                   [&] {
+                       window_place_given_back = area_is(kMovedX, kMovedY, kMovedX + kWindowW,
+                                                         kMovedY + kWindowH, LIGHTGRAY);
+                   });
+    // Window, Open brings it back.
+    menu(always, kWindowMenu, 1);
+    headless::when([] { return notes_window_at(kMovedX, kMovedY); }, [] {});
+    // The picture: carried 70 pixels down (its old place comes back), then double-clicked.
+    drag(always, 200, 340, 200, 410);
+    headless::when([] { return at(155, 397) == LIGHTBLUE && pointer_visible(); },
+                   [&] { picture_place_given_back = area_is(150, 322, 249, 391, LIGHTGRAY); });
+    click(always, 200, 420);
+    click(always, 200, 420);
+    headless::when([] { return at(155, 397) == (LIGHTBLUE ^ 15); }, [] {});
+    // Tour, Quit: Esc keeps the tour and gives back the screen under the box (over the
+    // window); Enter ends it.
+    headless::when(always, [&] { before_ok_box = area(220, 200, 420, 260); });
+    menu(always, kTourMenu, 3);
+    headless::when(ok_box_up, [] {});
+    key(27);
+    headless::when([] { return !ok_box_up() && pointer_visible(); },
+                   [&] { after_ok_box = area(220, 200, 420, 260); });
+    menu(always, kTourMenu, 3);
+    headless::when(ok_box_up, [] { headless::key(13); });
+
+    headless::on_poll([] {
+        static int n = 0;
+        if (++n % 2000 == 0) {
+            char p[64];
+            snprintf(p, 64, "/tmp/tourdbg/p%05d.png", n / 2000);
+            headless::save_png(p, true);
+        }
+        return true;
+    });
+    EXPECT_EQ(tour_main(), 0);
+    EXPECT_TRUE(headless::script_done());
+
+    EXPECT_EQ(name_typed, "ANN") << "the form did not take capitals";
+    EXPECT_TRUE(wheel_moved) << "the animated wheel did not turn";
+    EXPECT_TRUE(tune_went_on_while_dragging) << "the tune stopped while the window was dragged";
+    EXPECT_TRUE(old_place_given_back) << "the window's old place was not given back";
+    EXPECT_TRUE(window_place_given_back) << "closing the parked window left the screen changed";
+    EXPECT_TRUE(picture_place_given_back) << "the picture's old place was not given back";
+    EXPECT_EQ(after_ok_box, before_ok_box) << "the OK box did not give the screen back";
+    EXPECT_EQ(fs::file_size("NOTES.w"), imagesize(0, 0, kWindowW, kWindowH));
+}
+
+TEST_F(TourTest, RunsWithPlaceholdersWhenPicturesAreMissing) {
+    menu([] { return notes_window_at(kWindowX, kWindowY); }, kTourMenu, 3);
+    headless::when(ok_box_up, [] { headless::key(13); });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(tour_main(), 0);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    for (const char* file : {"spinner.icn", "swing.icn", "play.btn", "save.btn"})
+        EXPECT_NE(errors.find(file), std::string::npos) << file << " not named in:\n" << errors;
+}
+
+}  // namespace
