@@ -105,7 +105,6 @@ try {
     await sleep(300);
   }
   const latencies = await page.evaluate(() => latencies);
-  if (process.env.SUMBUDDY_FIGURES_DEBUG) console.log(latencies.map((l) => l[0].toFixed(1)).join(" "));
 
   // The folder.
   let raw = 0;

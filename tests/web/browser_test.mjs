@@ -7,7 +7,6 @@
 // what the audio worklet played, opens a second tab beside the first, exits to the goodbye
 // screen, and starts again from the service worker's copy with the network gone.
 import assert from "node:assert/strict";
-import { writeFileSync } from "node:fs";
 import path from "node:path";
 
 import { serve } from "../../tools/web_server.mjs";
@@ -255,7 +254,6 @@ try {
       await waitFor(`the end of card ${card}`, async () => (await grab(page, kFeedbackArea)).at(450, 400) === Colour.LIGHTGRAY);
       await sleep(150); // the latency of the sound behind the picture
       const played = await blocks(before, await audio());
-      if (process.env.SUMBUDDY_TAP_DUMP) writeFileSync(`${process.env.SUMBUDDY_TAP_DUMP}.${card}.json`, JSON.stringify(played));
       if (card === 1) checkTones(played, kRightTones, "RIGHT!");
       if (card === 2) checkTones(played, kWrongTones, "SORRY");
       if (card === 5) {
