@@ -2,13 +2,22 @@
 # Installs the Debian packages the project needs, when they are missing.
 #   tools/install-deps.sh          what building and running the program needs
 #   tools/install-deps.sh --tests  also what the tests need (GoogleTest, Xvfb, xdotool, Clang
-#                                  with its sanitizer runtimes and clang-format, ...)
+#                                  with its sanitizer runtimes and clang-format, and the browser
+#                                  build's: Emscripten, Node.js, Chromium)
+#   tools/install-deps.sh --web    what the browser build needs (tools/web.sh)
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev)
+# Node.js and npm count as there when their commands are (a Node.js from elsewhere brings
+# its own npm, and Debian's npm package conflicts with it).
+web=(emscripten chromium)
+command -v node >/dev/null || web+=(nodejs)
+command -v npm >/dev/null || web+=(npm)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps
-             imagemagick clang libclang-rt-dev clang-format)
+             imagemagick clang libclang-rt-dev clang-format "${web[@]}")
+elif [[ "${1:-}" == "--web" ]]; then
+  packages+=("${web[@]}")
 fi
 
 missing=()

@@ -2,7 +2,8 @@
 # Checks the formatting, then builds everything and runs the whole test suite three times:
 # as it ships (GCC, warnings are errors), with Clang under ThreadSanitizer (the timer thread
 # and the audio threads beside the program), and with GCC under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer; then builds the browser version and plays it in headless
+# Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --tests
@@ -41,4 +42,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_suite build-asan -DSUMBUDDY_SANITIZE=ON -DSUMBUDDY_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+stage "the browser version in headless Chromium"
+tools/web.sh test
 stage "all passed"
