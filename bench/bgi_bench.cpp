@@ -145,6 +145,30 @@ void BM_PutPixel(benchmark::State& state) {
     }
 }
 
+// Reads spread over the whole screen, as the pixel-by-pixel readers (flood fill's callers,
+// hit tests on colours) do.
+void BM_GetPixel(benchmark::State& state) {
+    enter_640x480();
+    for (int i = 0; i < 640 * 480; i += 7) putpixel(i % 640, i / 640, i & 15);
+    unsigned n = 0, sum = 0;
+    for (auto _ : state) {
+        sum += getpixel(static_cast<int>(n % 640), static_cast<int>((n / 640) % 480));
+        ++n;
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+// One counting circle's outline, the drill's most frequent curve.
+void BM_Circle20(benchmark::State& state) {
+    enter_640x480();
+    int color = 0;
+    for (auto _ : state) {
+        setcolor(color++ & 15);
+        circle(360, 50, 20);
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_Memset307200);
 BENCHMARK(BM_BarFullScreen);
 BENCHMARK(BM_Bar100x100);
@@ -158,6 +182,8 @@ BENCHMARK(BM_OutTextSize10);
 BENCHMARK(BM_OutTextSize3);
 BENCHMARK(BM_Line);
 BENCHMARK(BM_PutPixel);
+BENCHMARK(BM_GetPixel);
+BENCHMARK(BM_Circle20);
 
 }  // namespace
 

@@ -89,6 +89,10 @@ struct Capabilities {
     // handler once every half of it and makes all the calls that have come due, each at its
     // own scheduled time, instead of waking for every call. 0: a wake for every call.
     uint64_t speaker_latency_us = 0;
+    // How long one sleep of the machine lasts once the program has waited a while with
+    // nothing changing (input ends it early; a machine event due sooner shortens it).
+    // 0: the machine's own choice, 20 ms. A host whose every wake is dear asks for more.
+    uint64_t deep_idle_sleep_us = 0;
 };
 
 class Host {

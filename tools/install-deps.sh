@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when they are missing.
 #   tools/install-deps.sh          what building and running the program needs
-#   tools/install-deps.sh --tests  also what the tests need (GoogleTest, Xvfb, xdotool, ...)
-#   tools/install-deps.sh --fuzz   also what tools/fuzz.sh needs (clang with libFuzzer)
+#   tools/install-deps.sh --tests  also what the tests need (GoogleTest, Xvfb, xdotool, Clang
+#                                  with its sanitizer runtimes and clang-format, and the browser
+#                                  build's: Emscripten, Node.js, Chromium)
+#   tools/install-deps.sh --web    what the browser build needs (tools/web.sh)
+#   tools/install-deps.sh --fuzz   what tools/fuzz.sh needs (clang with libFuzzer)
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev)
+# Node.js and npm count as there when their commands are (a Node.js from elsewhere brings
+# its own npm, and Debian's npm package conflicts with it).
+web=(emscripten chromium)
+command -v node >/dev/null || web+=(nodejs)
+command -v npm >/dev/null || web+=(npm)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps
-             imagemagick desktop-file-utils)
-fi
-if [[ "${1:-}" == "--fuzz" ]]; then
-  packages+=(googletest libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev)
+             imagemagick clang libclang-rt-dev clang-format desktop-file-utils
+             "${web[@]}")
+elif [[ "${1:-}" == "--web" ]]; then
+  packages+=("${web[@]}")
+elif [[ "${1:-}" == "--fuzz" ]]; then
+  packages+=(googletest libgtest-dev libgmock-dev clang libclang-rt-dev)
 fi
 
 missing=()

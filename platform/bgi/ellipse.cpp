@@ -22,22 +22,21 @@ struct QuadrantPoint {
     int x, y;  // offsets from the centre, both >= 0, y pointing up
 };
 
-// The first quadrant of the outline, from (0, ry) to (rx, 0).
-const std::vector<QuadrantPoint>& quadrant(int rx, int ry) {
-    static std::vector<QuadrantPoint> points;
-    points.clear();
+// Calls visit(x, y) for each point of the outline's first quadrant, from (0, ry) to (rx, 0).
+template <class Visit>
+void trace_quadrant(int rx, int ry, Visit&& visit) {
     if (rx == 0 || ry == 0) {
         // A flat ellipse is a line; the quadrant walks along it.
-        for (int x = 0; x <= rx; ++x) points.push_back({x, 0});
-        for (int y = 1; y <= ry; ++y) points.push_back({0, y});
-        return points;
+        for (int x = 0; x <= rx; ++x) visit(x, 0);
+        for (int y = 1; y <= ry; ++y) visit(0, y);
+        return;
     }
     const int64_t a2 = int64_t{rx} * rx, b2 = int64_t{ry} * ry;
     int64_t x = 0, y = ry;
     // Region 1: the slope is gentler than 1, step x. Decision values scaled by 4.
     int64_t p = 4 * b2 - 4 * a2 * ry + a2;
     while (b2 * x <= a2 * y) {
-        points.push_back({static_cast<int>(x), static_cast<int>(y)});
+        visit(static_cast<int>(x), static_cast<int>(y));
         if (p < 0) {
             p += 4 * b2 * (2 * x + 3);
         } else {
@@ -49,7 +48,7 @@ const std::vector<QuadrantPoint>& quadrant(int rx, int ry) {
     // Region 2: steeper than 1, step y.
     p = b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
     while (y >= 0) {
-        points.push_back({static_cast<int>(x), static_cast<int>(y)});
+        visit(static_cast<int>(x), static_cast<int>(y));
         if (p > 0) {
             p += 4 * a2 * (3 - 2 * y);
         } else {
@@ -58,6 +57,13 @@ const std::vector<QuadrantPoint>& quadrant(int rx, int ry) {
         }
         --y;
     }
+}
+
+// The first quadrant of the outline, from (0, ry) to (rx, 0).
+const std::vector<QuadrantPoint>& quadrant(int rx, int ry) {
+    static std::vector<QuadrantPoint> points;
+    points.clear();
+    trace_quadrant(rx, ry, [](int x, int y) { points.push_back({x, y}); });
     return points;
 }
 
@@ -90,26 +96,40 @@ bool clamp_radius(int& r) {
     return true;
 }
 
-void plot_outline_point(int64_t x, int64_t y, int color) {
-    const State& s = state();
-    plot(x, y, color, COPY_PUT, s.clip);
-    if (s.thickness == THICK_WIDTH) {
-        plot(x - 1, y, color, COPY_PUT, s.clip);
-        plot(x + 1, y, color, COPY_PUT, s.clip);
-        plot(x, y - 1, color, COPY_PUT, s.clip);
-        plot(x, y + 1, color, COPY_PUT, s.clip);
-    }
-}
-
-// Outlines the part of the ellipse inside the sweep, in the current colour.
+// Outlines the part of the ellipse inside the sweep, in the current colour. The outline is
+// always drawn over what is there (COPY), so a point met twice looks the same as once.
 void outline(int64_t cx, int64_t cy, int rx, int ry, const Sweep& sw) {
-    const int color = state().color;
-    for (const QuadrantPoint& q : quadrant(rx, ry)) {
+    const State& s = state();
+    const uint8_t color = static_cast<uint8_t>(s.color);
+    const Rect clip = s.clip;
+    uint8_t* const draw = s.draw;
+    const int64_t width = s.width;
+    const bool thick = s.thickness == THICK_WIDTH;
+
+    // A whole thin outline well inside the clip: no angle and no clipping to test.
+    if (sw.whole && !thick && cx - rx >= clip.left && cx + rx <= clip.right &&
+        cy - ry >= clip.top && cy + ry <= clip.bottom) {
+        uint8_t* const centre = draw + cy * width + cx;
+        trace_quadrant(rx, ry, [&](int qx, int qy) {
+            const int64_t up = -qy * width, down = qy * width;
+            centre[up + qx] = color;
+            centre[up - qx] = color;
+            centre[down + qx] = color;
+            centre[down - qx] = color;
+        });
+        return;
+    }
+
+    auto plot_clipped = [&](int64_t x, int64_t y) {
+        if (x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom)
+            draw[y * width + x] = color;
+    };
+    trace_quadrant(rx, ry, [&](int qx, int qy) {
         // The four mirror images; on an axis they coincide in pairs, drawn once.
         static constexpr int sx[4] = {1, -1, -1, 1}, sy[4] = {1, 1, -1, -1};
         for (int k = 0; k < 4; ++k) {
-            if ((q.x == 0 && sx[k] < 0) || (q.y == 0 && sy[k] < 0)) continue;
-            const int ox = sx[k] * q.x, oy = sy[k] * q.y;
+            if ((qx == 0 && sx[k] < 0) || (qy == 0 && sy[k] < 0)) continue;
+            const int ox = sx[k] * qx, oy = sy[k] * qy;
             if (!sw.whole) {
                 const double t = std::atan2(static_cast<double>(oy) * std::max(rx, 1),
                                             static_cast<double>(ox) * std::max(ry, 1));
@@ -117,20 +137,43 @@ void outline(int64_t cx, int64_t cy, int rx, int ry, const Sweep& sw) {
                 if (deg < 0) deg += 360.0;
                 if (!in_sweep(sw, deg)) continue;
             }
-            plot_outline_point(cx + ox, cy - oy, color);
+            const int64_t x = cx + ox, y = cy - oy;
+            plot_clipped(x, y);
+            if (thick) {
+                plot_clipped(x - 1, y);
+                plot_clipped(x + 1, y);
+                plot_clipped(x, y - 1);
+                plot_clipped(x, y + 1);
+            }
         }
+    });
+}
+
+// (cos, sin) of an angle in degrees, exact on the axes (where most arcs start and end).
+void unit_point(int degrees, double* c, double* sn) {
+    static constexpr double axis_cos[4] = {1, 0, -1, 0}, axis_sin[4] = {0, 1, 0, -1};
+    if (degrees % 90 == 0) {
+        const int quarter = static_cast<int>(((int64_t{degrees} / 90) % 4 + 4) % 4);
+        *c = axis_cos[quarter];
+        *sn = axis_sin[quarter];
+        return;
     }
+    const double t = degrees * kPi / 180.0;
+    *c = std::cos(t);
+    *sn = std::sin(t);
 }
 
 void record_arc(int x, int y, int rx, int ry, int stangle, int endangle) {
     State& s = state();
-    const double a = stangle * kPi / 180.0, b = endangle * kPi / 180.0;
+    double cos_a, sin_a, cos_b, sin_b;
+    unit_point(stangle, &cos_a, &sin_a);
+    unit_point(endangle, &cos_b, &sin_b);
     s.arc.x = static_cast<int16_t>(x);
     s.arc.y = static_cast<int16_t>(y);
-    s.arc.xstart = static_cast<int16_t>(x + std::lround(rx * std::cos(a)));
-    s.arc.ystart = static_cast<int16_t>(y - std::lround(ry * std::sin(a)));
-    s.arc.xend = static_cast<int16_t>(x + std::lround(rx * std::cos(b)));
-    s.arc.yend = static_cast<int16_t>(y - std::lround(ry * std::sin(b)));
+    s.arc.xstart = static_cast<int16_t>(x + std::lround(rx * cos_a));
+    s.arc.ystart = static_cast<int16_t>(y - std::lround(ry * sin_a));
+    s.arc.xend = static_cast<int16_t>(x + std::lround(rx * cos_b));
+    s.arc.yend = static_cast<int16_t>(y - std::lround(ry * sin_b));
 }
 
 // The vertical radius that looks as long as `r` across, by the mode's aspect ratio.

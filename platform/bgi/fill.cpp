@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bgi/point_list.h"
 #include "bgi/state.h"
 
 namespace bgi::detail {
@@ -143,6 +144,10 @@ void fill_polygon(const double* xs, const double* ys, int count) {
 // current colour and line style.
 void fillpoly(int numpoints, const int* polypoints) {
     if (!drawing_allowed() || numpoints < 2 || polypoints == nullptr) return;
+    if (!point_list_fits(numpoints, polypoints)) {
+        set_error(grNoScanMem);
+        return;
+    }
     State& s = state();
     std::vector<double> xs(numpoints), ys(numpoints);
     for (int i = 0; i < numpoints; ++i) {

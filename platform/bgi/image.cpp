@@ -92,8 +92,14 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
     if (!drawing_allowed() || bitmap == nullptr) return;
     order_unsigned(left, right);
     order_unsigned(top, bottom);
-    const uint16_t dw = static_cast<uint16_t>(right - left);
-    const uint16_t dh = static_cast<uint16_t>(bottom - top);
+    // Corners are 16-bit values: a distance that needs more bits can't be a block.
+    const int64_t dx = int64_t{right} - left, dy = int64_t{bottom} - top;
+    if (dx < -0xFFFF || dx > 0xFFFF || dy < -0xFFFF || dy > 0xFFFF) {
+        set_error(grError);
+        return;
+    }
+    const uint16_t dw = static_cast<uint16_t>(dx);
+    const uint16_t dh = static_cast<uint16_t>(dy);
     const int64_t w = int64_t{dw} + 1, h = int64_t{dh} + 1;
     const int64_t stride = row_bytes(w);
     const int64_t need = 4 + stride * h;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "bgi/point_list.h"
 #include "bgi/state.h"
 
 namespace bgi::detail {
@@ -158,6 +159,10 @@ void rectangle(int left, int top, int right, int bottom) {
 // Joins the points in order; a closed outline repeats its first point at the end.
 void drawpoly(int numpoints, const int* polypoints) {
     if (!drawing_allowed() || polypoints == nullptr || numpoints < 2) return;
+    if (!point_list_fits(numpoints, polypoints)) {
+        set_error(grError);
+        return;
+    }
     for (int i = 0; i + 1 < numpoints; ++i)
         styled_line(abs_x(polypoints[2 * i]), abs_y(polypoints[2 * i + 1]),
                     abs_x(polypoints[2 * i + 2]), abs_y(polypoints[2 * i + 3]));

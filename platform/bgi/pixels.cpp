@@ -1,5 +1,6 @@
 // Single pixels, runs of pixels and clearing: the writes every other primitive ends in.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "bgi/state.h"
@@ -32,21 +33,69 @@ void plot(int64_t x, int64_t y, int color, int op, const Rect& clip) {
 
 using namespace bgi::detail;
 
+namespace {
+
+// The two per-pixel calls are made once a pixel by the programs that use them, so a call into
+// state() (in another file) and the shared helpers' repeated look-ups would cost more than the
+// pixel itself. They keep the state's address here once graphics mode is on and
+// do their own clipping; anything unusual (not looked up yet, not in graphics mode) takes the
+// slow path, which looks again.
+std::atomic<State*> known_state{nullptr};
+
+State* active_state() {
+    State* s = &state();
+    known_state.store(s, std::memory_order_relaxed);
+    return s->active ? s : nullptr;
+}
+
+void put_pixel_at(State& s, int x, int y, int color) {
+    const int64_t ax = int64_t{s.view.left} + x;
+    const int64_t ay = int64_t{s.view.top} + y;
+    const Rect& c = s.clip;
+    if (ax < c.left || ax > c.right || ay < c.top || ay > c.bottom) return;
+    s.draw[ay * s.width + ax] = static_cast<uint8_t>(color & (s.colors - 1));
+    pc::Vga& vga = pc::vga();
+    if (s.active_page == vga.shown_page()) vga.changed();
+}
+
+// In 32-bit unsigned arithmetic: x plus a 16-bit offset wraps to 2^31 or more whenever the true
+// sum is negative or huge, so one comparison a side is exact.
+unsigned get_pixel_at(const State& s, int x, int y) {
+    const uint32_t ax = static_cast<uint32_t>(x) + static_cast<uint32_t>(s.view.left);
+    const uint32_t ay = static_cast<uint32_t>(y) + static_cast<uint32_t>(s.view.top);
+    if (ax >= static_cast<uint32_t>(s.width) || ay >= static_cast<uint32_t>(s.height)) return 0;
+    return s.draw[size_t{ay} * static_cast<uint32_t>(s.width) + ax];
+}
+
+[[gnu::noinline, gnu::cold]] void putpixel_slow(int x, int y, int color) {
+    State* s = active_state();
+    if (s == nullptr) {
+        set_error(grNoInitGraph);
+        return;
+    }
+    put_pixel_at(*s, x, y, color);
+}
+
+[[gnu::noinline, gnu::cold]] unsigned getpixel_slow(int x, int y) {
+    const State* s = active_state();
+    return s == nullptr ? 0 : get_pixel_at(*s, x, y);
+}
+
+}  // namespace
+
 void putpixel(int x, int y, int color) {
-    if (!drawing_allowed()) return;
-    State& s = state();
-    plot(abs_x(x), abs_y(y), color & (s.colors - 1), COPY_PUT, s.clip);
-    touched();
+    State* s = known_state.load(std::memory_order_relaxed);
+    if (s == nullptr || !s->active) [[unlikely]]
+        return putpixel_slow(x, y, color);
+    put_pixel_at(*s, x, y, color);
 }
 
 // Reads anywhere on the screen, whatever the viewport's clipping; 0 off the screen.
 unsigned getpixel(int x, int y) {
-    const State& s = state();
-    if (!s.active) return 0;
-    const int64_t ax = abs_x(x);
-    const int64_t ay = abs_y(y);
-    if (ax < 0 || ax >= s.width || ay < 0 || ay >= s.height) return 0;
-    return s.draw[ay * s.width + ax];
+    const State* s = known_state.load(std::memory_order_relaxed);
+    if (s == nullptr || !s->active) [[unlikely]]
+        return getpixel_slow(x, y);
+    return get_pixel_at(*s, x, y);
 }
 
 void cleardevice() {

@@ -127,8 +127,10 @@ void Machine::poll(bool retrace_wait) {
 
     // Long sleeps only where time is real: they save a core there, and input ends them
     // early. Virtual time keeps the short step, so a program's reads stay finely spaced.
-    const bool deep = h.capabilities().real_time_clock && unchanged_us >= kDeepIdleAfterUs;
-    uint64_t until = now + (deep ? kDeepIdleSleepUs : kIdleSleepUs);
+    const host::Capabilities caps = h.capabilities();
+    const bool deep = caps.real_time_clock && unchanged_us >= kDeepIdleAfterUs;
+    const uint64_t deep_us = caps.deep_idle_sleep_us ? caps.deep_idle_sleep_us : kDeepIdleSleepUs;
+    uint64_t until = now + (deep ? deep_us : kIdleSleepUs);
     // A read of the retrace port sleeps at most until just before the retrace begins (so
     // that a wait for the end of a retrace sees the bit clear even after a long sleep), and
     // not at all inside it: a wait that begins there must return at once.

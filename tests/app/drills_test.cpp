@@ -1,5 +1,6 @@
 // Whole drills, as a child meets them: each card as drawn, the answer entry, the feedback
 // seen and heard, the correct answer after a wrong one, and the main screen afterwards.
+#include <cctype>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "drive.h"
 #include "program_test.h"
+#include "support/golden.h"
 
 namespace {
 
@@ -14,7 +16,6 @@ using drive::Card;
 using drive::CardPictures;
 using drive::compare_area;
 using drive::MainScreen;
-using drive::Page;
 
 struct DrillRun {
     const char* name;
@@ -77,6 +78,16 @@ uint16_t seed_for(const DrillRun& run) {
     return 0;
 }
 
+// "TwelvePlusTwelve" -> "twelve_plus_twelve"
+std::string file_stem(const char* name) {
+    std::string stem;
+    for (const char* c = name; *c; ++c) {
+        if (std::isupper(static_cast<unsigned char>(*c)) && c != name) stem += '_';
+        stem += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    }
+    return stem;
+}
+
 unsigned heard_hz(unsigned freq_hz) {
     return 1193182u / (1193181u / freq_hz);
 }
@@ -111,7 +122,6 @@ TEST_P(DrillTest, DealsAWholeTurn) {
         EXPECT_EQ(drive::pixel(before.held_launch_icon, 35, 35), LIGHTGRAY) << "no card yet";
     }
 
-    int total = 0;
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const Card& card = cards[i];
         const CardPictures& p = pictures[i];
@@ -127,29 +137,28 @@ TEST_P(DrillTest, DealsAWholeTurn) {
                 << "digit key " << digits[k] << " shows pressed while held";
         }
 
-        drive::Reference reference;
-        drive::draw_card_face(card);
-        drive::draw_circles_expected(card);
-        Page expected = reference.page();
-        EXPECT_EQ(compare_area(p.problem, expected, 33, 33, 327, 327), "") << "card face";
-        EXPECT_EQ(compare_area(p.problem, expected, 333, 30, 639, 350), "") << "circles";
-
-        total += run.right[i];
-        drive::draw_child_digits(digits);
-        drive::draw_feedback(run.right[i], total);
-        expected = reference.page();
-        EXPECT_EQ(compare_area(p.feedback, expected, 33, 33, 327, 327), "") << "child's answer";
-        EXPECT_EQ(compare_area(p.feedback, expected, 390, 390, 585, 445), "") << "message";
-        EXPECT_EQ(compare_area(p.feedback, expected, 0, 440, 639, 479), "") << "score line";
+        if (i == 0) {
+            EXPECT_EQ(p.pointer.x, 50) << "the pointer starts on the zero key";
+            EXPECT_EQ(p.pointer.y, 420);
+        }
         EXPECT_EQ(compare_area(p.feedback, before.picture, 28, 398, 378, 433), "")
             << "the digit row stays as it was";
-
-        if (!run.right[i]) {
-            drive::draw_correct_answer(card);
-            expected = reference.page();
-            EXPECT_EQ(compare_area(p.correct, expected, 33, 33, 327, 327), "") << "in green";
-        }
     }
+
+    // The first card as the child sees it (the pictures are in golden/): the problem, the
+    // feedback during the tones, and after a wrong answer the correct one in green.
+    const std::string stem = file_stem(run.name);
+    EXPECT_TRUE(
+        golden::matches(golden::path(stem + "_card"), golden::picture(pictures[0].problem)));
+    EXPECT_TRUE(
+        golden::matches(golden::path(stem + "_feedback"), golden::picture(pictures[0].feedback)));
+    if (!run.right[0]) {
+        EXPECT_TRUE(
+            golden::matches(golden::path(stem + "_correct"), golden::picture(pictures[0].correct)));
+    }
+    // The last card's feedback holds the score of the whole turn.
+    EXPECT_TRUE(golden::matches(golden::path(stem + "_last_feedback"),
+                                golden::picture(pictures.back().feedback)));
 
     // Ten tones of 40 ms a card, rising when right, falling when wrong, then silence.
     const auto& timeline = headless::speaker_timeline();

@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint64_t kHoldUs = 50000;
 constexpr int kWidth = 640;
-constexpr int kHeight = 480;
 
 uint8_t at(int x, int y) {
     const bgi::VideoView v = bgi::visible_page();
@@ -38,10 +37,6 @@ int inked_columns(uint8_t colour) {
 Pt circle_centre(bool first_operand, int k) {
     const int row_y = first_operand ? 50 : 170;
     return {360 + 50 * (k % 6), row_y + (k >= 6 ? 50 : 0)};
-}
-
-int digit_count(int n) {
-    return n >= 100 ? 3 : n >= 10 ? 2 : 1;
 }
 
 void press_at(Pt p) {
@@ -203,6 +198,7 @@ void answer_cards(const std::vector<Card>& cards, const std::vector<bool>& right
                                if (entered == 0) {
                                    p.problem = page();
                                    p.shape = the_mouse.current_shape;
+                                   p.pointer = pointer();
                                    p.bounds = pointer_bounds();
                                }
                                press_at(digit_key(digit));
@@ -219,103 +215,6 @@ void answer_cards(const std::vector<Card>& cards, const std::vector<bool>& right
 
 void exit_program(MainScreen* after) {
     choose_menu_item(true, 6, after);
-}
-
-// ---- Reference pictures -----------------------------------------------------------------
-
-Reference::Reference() {
-    registerbgidriver(EGAVGA_driver);
-    int driver = VGA;
-    int mode = VGAHI;
-    initgraph(&driver, &mode, "");
-    setfillstyle(SOLID_FILL, LIGHTGRAY);
-    bar(0, 0, kWidth - 1, kHeight - 1);
-}
-
-Reference::~Reference() {
-    closegraph();
-}
-
-Page Reference::page() const {
-    return drive::page();
-}
-
-namespace {
-
-void big_text() {
-    settextjustify(LEFT_TEXT, BOTTOM_TEXT);
-    settextstyle(DEFAULT_FONT, HORIZ_DIR, 10);
-}
-
-}  // namespace
-
-void draw_card_face(const Card& card) {
-    static const char signs[] = {'+', '-', 'X', '\xF6'};
-    setfillstyle(SOLID_FILL, YELLOW);
-    bar(33, 33, 327, 327);
-    big_text();
-    setcolor(BLACK);
-    char text[8];
-    std::snprintf(text, sizeof text, "%2d", card.a);
-    outtextxy(145, 115, text);
-    std::snprintf(text, sizeof text, "%c%2d", signs[static_cast<int>(card.drill)], card.b);
-    outtextxy(50, 220, text);
-    outtextxy(50, 250, "___");
-}
-
-void draw_circles_expected(const Card& card) {
-    if (card.drill != Drill::addition && card.drill != Drill::subtraction) return;
-    auto row = [](int count, bool first, int colour) {
-        setcolor(colour);
-        setfillstyle(SOLID_FILL, colour);
-        for (int k = 0; k < count; ++k) {
-            const Pt c = circle_centre(first, k);
-            circle(c.x, c.y, 20);
-            floodfill(c.x, c.y, colour);
-        }
-    };
-    row(card.a, true, GREEN);
-    row(card.b, false, card.drill == Drill::subtraction ? RED : GREEN);
-}
-
-void draw_child_digits(const std::vector<int>& digits) {
-    big_text();
-    setcolor(BLACK);
-    const int first = 3 - static_cast<int>(digits.size());
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        const char text[2] = {static_cast<char>('0' + digits[i]), 0};
-        outtextxy(kColumns[first + i], 335, text);
-    }
-}
-
-void draw_feedback(bool right, int total_right) {
-    Panel panel;
-    panel.init(400, 400, 175, 35, 0, 0);
-    panel.show();
-    settextjustify(LEFT_TEXT, BOTTOM_TEXT);
-    settextstyle(DEFAULT_FONT, HORIZ_DIR, 3);
-    setcolor(right ? GREEN : RED);
-    outtextxy(405, 430, right ? "RIGHT!" : "SORRY");
-    if (total_right > 0) {
-        setfillstyle(SOLID_FILL, LIGHTGRAY);
-        bar(0, 440, kWidth - 1, kHeight - 1);
-        setcolor(GREEN);
-        char text[32];
-        std::snprintf(text, sizeof text, "Total Right: %d", total_right);
-        outtextxy(5, 478, text);
-    }
-}
-
-void draw_correct_answer(const Card& card) {
-    const bool multiplication = card.drill == Drill::multiplication;
-    setfillstyle(SOLID_FILL, YELLOW);
-    bar(multiplication ? 33 : 45, 251, 327, 327);
-    big_text();
-    setcolor(GREEN);
-    char text[8];
-    std::snprintf(text, sizeof text, digit_count(card.result) == 1 ? " %d" : "%d", card.result);
-    const int x = card.result >= 100 ? 50 : card.drill == Drill::division ? 120 : 125;
-    outtextxy(x, 335, text);
 }
 
 std::string compare_area(const Page& actual, const Page& expected, int left, int top, int right,

@@ -1,6 +1,6 @@
 // A scripted user for the whole program on the headless host: where things are on the
-// screen, when the program is ready for the next click, pictures of the screen taken while
-// it runs, and the same screen areas drawn again by plain graphics calls for comparison.
+// screen, when the program is ready for the next click, and pictures of the screen taken
+// while it runs.
 #pragma once
 
 #include <cstdint>
@@ -77,6 +77,7 @@ struct CardPictures {
     Page correct;                 // during the two seconds of the green answer (wrong answers only)
     std::vector<Page> held_keys;  // while each digit key was held
     int shape = 0;                // pointer shape before the first click
+    Pt pointer{};                 // where the pointer stood then
     std::vector<int> bounds;      // pointer bounds then
 };
 
@@ -91,23 +92,6 @@ void choose_menu_item(bool file_menu, int item, MainScreen* before = nullptr);
 void choose_open_menu_item(bool file_menu, int item);
 // Script: File, Exit, once the main screen waits.
 void exit_program(MainScreen* before = nullptr);
-
-// ---- The same areas drawn again (graphics must be open: see Reference) -----------------
-// Opens a fresh 640 x 480 screen in light grey for drawing what the program should show;
-// closes it again on destruction.
-class Reference {
-  public:
-    Reference();
-    ~Reference();
-    Reference(const Reference&) = delete;
-    Reference& operator=(const Reference&) = delete;
-    Page page() const;
-};
-void draw_card_face(const Card& card);
-void draw_circles_expected(const Card& card);
-void draw_child_digits(const std::vector<int>& digits);
-void draw_feedback(bool right, int total_right);
-void draw_correct_answer(const Card& card);
 
 // Pixels of a rectangle (inclusive corners) that differ between two pages; a message
 // naming the first few, empty when they agree.

@@ -11,6 +11,7 @@
 #include "drive.h"
 #include "gui/data_file.h"
 #include "program_test.h"
+#include "support/golden.h"
 
 namespace {
 
@@ -84,24 +85,17 @@ INSTANTIATE_TEST_SUITE_P(Menus, IdleChoiceTest,
 
 struct Dialog {
     const char* name;
+    const char* file_name;
     int item;
     Box box;
-    const char* header;
     int16_t min, max, start;
     int16_t* setting;
 };
 
 const Dialog kDialogs[] = {
-    {"Cards", 1, {230, 40, 135, 70}, "Cards Per Turn", 1, 100, 5, &num_cards},
-    {"Table",
-     2,
-     {130, 40, 375, 70},
-     "Table to Practice (Use -1 for Random Numbers)",
-     -1,
-     12,
-     -1,
-     &table},
-    {"MaxNum", 3, {230, 40, 180, 70}, "Highest Random Number", 9, 12, 12, &max_num},
+    {"Cards", "cards", 1, {230, 40, 135, 70}, 1, 100, 5, &num_cards},
+    {"Table", "table", 2, {130, 40, 375, 70}, -1, 12, -1, &table},
+    {"MaxNum", "max_num", 3, {230, 40, 180, 70}, 9, 12, 12, &max_num},
 };
 
 void PrintTo(const Dialog& dialog, std::ostream* os) {
@@ -109,29 +103,6 @@ void PrintTo(const Dialog& dialog, std::ostream* os) {
 }
 
 class DialogTest : public ProgramTest, public ::testing::WithParamInterface<Dialog> {};
-
-// The box as it should look showing `value`.
-Page expected_box(const Dialog& d, int value) {
-    drive::Reference reference;
-    Bevel bevel;
-    bevel.init(d.box.x, d.box.y, d.box.w, d.box.h, 1);
-    bevel.show();
-    Icon minus, ok, plus;
-    minus.init(d.box.minus().x - 16, d.box.minus().y - 16, "minus");
-    ok.init(d.box.ok().x - 16, d.box.ok().y - 16, "ok");
-    plus.init(d.box.plus().x - 16, d.box.plus().y - 16, "plus");
-    plus.show();
-    ok.show();
-    minus.show();
-    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-    settextjustify(LEFT_TEXT, TOP_TEXT);
-    setcolor(BLACK);
-    outtextxy(d.box.x + 5, 50, d.header);
-    char text[8];
-    std::snprintf(text, sizeof text, "%d", value);
-    outtextxy(d.box.x + d.box.w / 2, 58, text);
-    return reference.page();
-}
 
 TEST_P(DialogTest, StepsToBothEndsAndNoFurther) {
     const Dialog& d = GetParam();
@@ -163,13 +134,12 @@ TEST_P(DialogTest, StepsToBothEndsAndNoFurther) {
     EXPECT_EQ(first_pointer.y, d.box.y) << "on the box's top edge";
     EXPECT_EQ(bounds, (std::vector<int>{d.box.x, d.box.y, d.box.x + d.box.w, d.box.y + d.box.h}));
 
-    const int r = d.box.x + d.box.w, b = d.box.y + d.box.h;
-    EXPECT_EQ(compare_area(at_start, expected_box(d, d.start), d.box.x, d.box.y, r, b), "")
-        << "opens showing the start value";
-    EXPECT_EQ(compare_area(at_min, expected_box(d, d.min), d.box.x, d.box.y, r, b), "")
-        << "stops at the minimum";
-    EXPECT_EQ(compare_area(at_max, expected_box(d, d.max), d.box.x, d.box.y, r, b), "")
-        << "stops at the maximum";
+    // The box over the main screen, as the pictures in golden/ show it: at its start value,
+    // stopped at its minimum and at its maximum.
+    const std::string stem = std::string("dialog_") + d.file_name;
+    EXPECT_TRUE(golden::matches(golden::path(stem + "_start"), golden::picture(at_start)));
+    EXPECT_TRUE(golden::matches(golden::path(stem + "_min"), golden::picture(at_min)));
+    EXPECT_TRUE(golden::matches(golden::path(stem + "_max"), golden::picture(at_max)));
     EXPECT_EQ(*d.setting, d.max);
 
     EXPECT_TRUE(after.picture == before.picture)

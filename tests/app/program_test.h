@@ -12,6 +12,7 @@
 
 #include "app/sumbuddy.h"
 #include "hosts/headless/headless.h"
+#include "pc/dos.h"
 
 class ProgramTest : public ::testing::Test {
   protected:
@@ -37,13 +38,15 @@ class ProgramTest : public ::testing::Test {
         ASSERT_EQ(chdir(previous_dir.c_str()), 0);
     }
 
-    // Runs the program to its end; it must end by itself, with nothing printed.
+    // Runs the program to its end; it must end by itself, with nothing printed, back on the
+    // text screen (BIOS video mode 3).
     void run_program() {
         testing::internal::CaptureStdout();
         EXPECT_EQ(sumbuddy_main(), 0);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(headless::console_output(), "");
         EXPECT_TRUE(headless::script_done());
+        EXPECT_EQ(peekb(0x40, 0x49), 3) << "the program left graphics mode on";
     }
 
     std::string previous_dir;

@@ -22,7 +22,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null || true' EXIT
 
-fail() { echo "window test: $*" >&2; [[ -f "$work/shot.png" ]] && cp "$work/shot.png" "${TMPDIR:-/tmp}/window_test_failure.png" && echo "last screen: ${TMPDIR:-/tmp}/window_test_failure.png" >&2; exit 1; }
+fail() { echo "window test: $*" >&2; sed 's/^/program: /' "$work/stderr" >&2 2>/dev/null || true; [[ -f "$work/shot.png" ]] && cp "$work/shot.png" "${TMPDIR:-/tmp}/window_test_failure.png" && echo "last screen: ${TMPDIR:-/tmp}/window_test_failure.png" >&2; exit 1; }
 
 shot() { xwd -root -silent -display "$DISPLAY" | convert xwd:- "$work/shot.png"; }
 # The colour of a pixel of the program's picture as #RRGGBB.
@@ -42,10 +42,12 @@ cd "$pictures"
 SDL_AUDIODRIVER=dummy "$program" >"$work/stdout" 2>"$work/stderr" &
 pid=$!
 
+# A loaded machine (a parallel test run on two cores) may take a while to map the window.
 window=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   window=$(xdotool search --name '^Sumbuddy' 2>/dev/null | head -n 1 || true)
   [[ -n "$window" ]] && break
+  kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
   sleep 0.1
 done
 [[ -n "$window" ]] || fail "no window named Sumbuddy"

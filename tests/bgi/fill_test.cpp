@@ -1,4 +1,10 @@
 // Fill patterns, flood fill, circles, ellipses and polygons.
+#include <algorithm>
+#include <climits>
+#include <iterator>
+#include <vector>
+
+#include "heap/alloc.h"
 #include "screen_fixture.h"
 
 using namespace bgi_test;
@@ -159,6 +165,59 @@ TEST_F(Fills, FilledShapesKeepInsideTheirOutlines) {
     EXPECT_EQ(at(100, 100), WHITE);
     EXPECT_EQ(at(150, 150), WHITE);
     EXPECT_EQ(count_outside(100, 100, 200, 150), 0);
+}
+
+// A point count beyond the list behind the pointer, or beyond what (x, y) pairs of 16-bit
+// coordinates fill in one 64 KB segment, is refused before anything is read or allocated.
+TEST_F(Fills, PolygonsWithMorePointsThanAnyListAreRefused) {
+    // A triangle in a far-heap block of exactly three points, and a long list on the C++ heap.
+    auto* heap_triangle = static_cast<int*>(farmalloc(6 * sizeof(int)));
+    ASSERT_NE(heap_triangle, nullptr);
+    const int triangle[] = {100, 100, 200, 100, 150, 150};
+    std::copy(std::begin(triangle), std::end(triangle), heap_triangle);
+    std::vector<int> long_list(2 * 20000);
+    for (size_t i = 0; i < long_list.size(); i += 2) {
+        long_list[i] = 100 + static_cast<int>(i % 3) * 50;
+        long_list[i + 1] = i % 3 == 2 ? 150 : 100;
+    }
+
+    struct Case {
+        const char* what;
+        const int* points;
+        int count;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"the whole heap block", heap_triangle, 3, true},
+        {"past the heap block", heap_triangle, 4, false},
+        {"far past the heap block", heap_triangle, 1000000, false},
+        {"one segment of points", long_list.data(), 16384, true},
+        {"more than a segment", long_list.data(), 16385, false},
+        {"a count that needs gigabytes", long_list.data(), INT_MAX, false},
+    };
+    setcolor(WHITE);
+    setfillstyle(SOLID_FILL, BLUE);
+    for (const Case& c : cases) {
+        for (int filled = 0; filled < 2; ++filled) {
+            cleardevice();
+            graphresult();
+            if (filled)
+                fillpoly(c.count, c.points);
+            else
+                drawpoly(c.count, c.points);
+            const int error = graphresult();
+            const int painted = 640 * 480 - count_in(0, 0, 639, 479, BLACK);
+            if (c.drawn) {
+                EXPECT_EQ(error, grOk) << c.what << (filled ? " fillpoly" : " drawpoly");
+                EXPECT_GT(painted, 0) << c.what;
+            } else {
+                EXPECT_EQ(error, filled ? grNoScanMem : grError)
+                    << c.what << (filled ? " fillpoly" : " drawpoly");
+                EXPECT_EQ(painted, 0) << c.what;
+            }
+        }
+    }
+    farfree(heap_triangle);
 }
 
 TEST_F(Fills, ArcsDrawOnlyTheirSweep) {

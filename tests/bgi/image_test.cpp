@@ -1,5 +1,7 @@
 // Image blocks: sizes, the two layouts byte by byte, the five operations, and blocks whose
 // headers claim more than lies behind them.
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -198,6 +200,28 @@ TEST_F(Blocks, ForgedHeadersNeverReadPastTheBlock) {
     std::vector<uint8_t> tiny(4, 0);
     getimage(-1, 0, 10, 10, tiny.data());  // -1 sorts above 10 as unsigned: too big
     EXPECT_EQ(tiny[0], 0);
+}
+
+// Corners whose distance no int holds, or wider than any 16-bit block: refused, and the
+// buffer keeps what it had. Corners within 16 bits keep their unsigned order (above).
+TEST_F(Blocks, CornersNoBlockCanSpanAreRefused) {
+    struct Case {
+        int left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {-2147483647, 0, 28026, 0},  // the distance overflows; 16 bits of it look like 28026
+        {0, -2147483647, 5, 28026}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MAX, 0, INT_MIN, 3},
+        {0, 0, 65536 + 10, 0},  // 16 bits of it look like a block 11 wide
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> buffer(65536, 0xAB);
+        putpixel(0, 0, WHITE);
+        getimage(c.left, c.top, c.right, c.bottom, buffer.data());
+        EXPECT_EQ(graphresult(), grError)
+            << c.left << "," << c.top << " " << c.right << "," << c.bottom;
+        EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0xAB), 65536)
+            << c.left << "," << c.right;
+    }
 }
 
 TEST(Blocks256, LinearLayoutRoundTripsThroughEveryOperation) {

@@ -34,7 +34,8 @@ class MenuTest : public GuiTest {
     int drag(const std::vector<std::pair<int, int>>& path) {
         headless::move(30, 5);
         headless::press(1);
-        for (auto [x, y] : path) headless::after(30000, [x, y] { headless::move(x, y); });
+        for (const auto& point : path)
+            headless::after(30000, [point] { headless::move(point.first, point.second); });
         headless::after(30000, [] { headless::release(1); });
         return menu_.show();
     }

@@ -381,8 +381,8 @@ TEST_F(TextFieldTest, GetInputEndsOnEnterOrEscapeOnly) {
         SCOPED_TRACE(c.name);
         Gstring f;
         f.init(fx, fy, 10, 0);
-        for (auto [code, scan] : c.keys) {
-            headless::after(100000, [code, scan] { headless::key(code, scan); });
+        for (const auto& k : c.keys) {
+            headless::after(100000, [k] { headless::key(k.first, k.second); });
         }
         f.get_input();
         EXPECT_STREQ(f.getstring(), c.text);

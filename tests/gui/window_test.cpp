@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -259,12 +258,13 @@ TEST_F(WindowTest, HitAreasHaveTheirExactBorders) {
 TEST_F(WindowTest, CountsWindowsInitialisedLessWindowsDestroyed) {
     EXPECT_EQ(Gwindow::totalGwindows(), 0);
     Gwindow first;
-    auto second = std::make_unique<Gwindow>();
-    EXPECT_EQ(Gwindow::totalGwindows(), 0);  // constructing does not count
-    first.init(10, 10, 100, 60, 0, LIGHTGRAY, BLACK, WHITE, "One");
-    second->init(200, 10, 100, 60, 0, LIGHTGRAY, BLACK, WHITE, "Two");
-    EXPECT_EQ(first.totalGwindows(), 2);
-    second.reset();
+    {
+        Gwindow second;
+        EXPECT_EQ(Gwindow::totalGwindows(), 0);  // constructing does not count
+        first.init(10, 10, 100, 60, 0, LIGHTGRAY, BLACK, WHITE, "One");
+        second.init(200, 10, 100, 60, 0, LIGHTGRAY, BLACK, WHITE, "Two");
+        EXPECT_EQ(first.totalGwindows(), 2);
+    }
     EXPECT_EQ(Gwindow::totalGwindows(), 1);
 }
 
@@ -426,7 +426,8 @@ TEST_F(WindowTest, WriteIntoAFolderThatCannotBeWrittenKeepsTheArea) {
 void drag(std::pair<int, int> from, const std::vector<std::pair<int, int>>& path) {
     headless::move(from.first, from.second);
     headless::press(1);
-    for (auto [x, y] : path) headless::after(30000, [x, y] { headless::move(x, y); });
+    for (const auto& point : path)
+        headless::after(30000, [point] { headless::move(point.first, point.second); });
     headless::after(30000, [] { headless::release(1); });
 }
 

@@ -59,21 +59,27 @@ std::string rgb_text(const snapshot::Image& image, size_t i) {
 
 }  // namespace
 
-snapshot::Image visible_page() {
-    const bgi::VideoView view = bgi::visible_page();
-    const bgi::Rgb* colors = bgi::palette();
+snapshot::Image picture(const std::vector<uint8_t>& colours, int width, int height) {
+    const bgi::Rgb* palette = bgi::palette();
     snapshot::Image image;
-    image.width = view.width;
-    image.height = view.height;
-    const size_t count = static_cast<size_t>(view.width) * static_cast<size_t>(view.height);
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (width <= 0 || height <= 0 || colours.size() != count) return image;
+    image.width = width;
+    image.height = height;
     image.rgb.resize(count * 3);
     for (size_t i = 0; i < count; ++i) {
-        const bgi::Rgb c = colors[view.pixels[i]];
+        const bgi::Rgb c = palette[colours[i]];
         image.rgb[3 * i] = c.r;
         image.rgb[3 * i + 1] = c.g;
         image.rgb[3 * i + 2] = c.b;
     }
     return image;
+}
+
+snapshot::Image visible_page() {
+    const bgi::VideoView view = bgi::visible_page();
+    const size_t count = static_cast<size_t>(view.width) * static_cast<size_t>(view.height);
+    return picture(std::vector<uint8_t>(view.pixels, view.pixels + count), view.width, view.height);
 }
 
 std::string accept_command() {

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "snapshot/png_file.h"
 
@@ -18,6 +20,8 @@ namespace golden {
 
 // The visible page of the graphics library as RGB, through the current palette.
 snapshot::Image visible_page();
+// A picture of colour numbers (width * height bytes, row 0 first) through the current palette.
+snapshot::Image picture(const std::vector<uint8_t>& colours, int width = 640, int height = 480);
 
 // Compares `picture` with the PNG at `expected_png`. With SUMBUDDY_ACCEPT_GOLDEN=1 in the
 // environment it writes `picture` there instead and succeeds.

@@ -77,7 +77,7 @@ bool always() {
 }
 
 // Places on the tour's screen.
-constexpr int kTourMenu = 10, kWindowMenu = 60, kSoundMenu = 130;
+constexpr int kTourMenu = 10, kWindowMenu = 60;
 constexpr int kWindowX = 300, kWindowY = 40, kWindowW = 320, kWindowH = 170;
 constexpr int kMovedX = 250, kMovedY = 140;  // where the window is dragged to
 // The window's blue title bar and its black outer frame.

@@ -79,8 +79,9 @@ void WindowHost::pump(std::vector<host::InputEvent>& events) {
         uint64_t now = clock_us();
         // SDL's pump costs several calls to the X server; when the connection has nothing
         // to read and nothing to flush, looking at it once is enough.
+        // A sleep that ended for input has just seen the connection readable.
         if (x_fd_ < 0 || x_unsynced_ || now - last_full_pump_us_ >= kFullPumpUs ||
-            (!x_quiet_ && readable(x_fd_, 0))) {
+            (!x_quiet_ && (woke_for_input_ || readable(x_fd_, 0)))) {
             full_pump(now);
             now = clock_us();
         }

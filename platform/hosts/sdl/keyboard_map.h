@@ -11,27 +11,17 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
-#include <vector>
+
+#include "hosts/common/pc_keyboard.h"
 
 namespace sdl_host {
 
-// The code page 437 code of a Unicode character, or 0 when the code page lacks it (and for
-// the control characters below 0x20, which are not typed text).
-uint8_t cp437_from_unicode(char32_t c);
-
-// UTF-8 text as code page 437 codes; characters the code page lacks and malformed bytes are
-// left out.
-std::vector<uint8_t> cp437_from_utf8(std::string_view text);
+using host_kit::cp437_from_unicode;
+using host_kit::cp437_from_utf8;
+using host_kit::PcKey;
 
 // The PC scan code of a key, 0 when the PC keyboard has no such key.
 uint8_t pc_scan_code(SDL_Scancode scancode);
-
-struct PcKey {
-    uint8_t code;  // the character, or 0 for an extended key
-    uint8_t scan;
-    bool operator==(const PcKey&) const = default;
-};
 
 // The key a press delivers by itself, or nothing when the press types text (which arrives
 // through text input) or delivers nothing on a PC. `mod` is SDL's modifier state.

@@ -1,0 +1,231 @@
+// The page side of the browser host: sleeping under Asyncify, the canvas, full screen, and
+// sound through an AudioWorklet. The C++ host calls these through its EM_JS functions.
+var SumbuddyPage = (function () {
+  "use strict";
+  var page = {};
+  var canvas = null;
+  var context = null;
+  var wake = null; // ends the current sleep early, when input arrives
+
+  // What tests and the figures script read.
+  page.stats = { presents: 0, firstPresent: 0, lastPresent: 0, sleeps: 0, asyncifyPeak: 0, asyncifySize: 0 };
+
+  // A turn for the browser without a timer's minimum delay.
+  var hops = [];
+  var channel = new MessageChannel();
+  channel.port1.onmessage = function () {
+    var f = hops.shift();
+    if (f) f();
+  };
+  function hop(f) {
+    hops.push(f);
+    channel.port2.postMessage(0);
+  }
+
+  function asyncifyUsed() {
+    var data = Asyncify.currData;
+    if (!data) return;
+    var used = HEAP32[data >> 2] - (data + 12);
+    if (used > page.stats.asyncifyPeak) page.stats.asyncifyPeak = used;
+    page.stats.asyncifySize = HEAP32[(data + 4) >> 2] - (data + 12);
+  }
+
+  // The program's thread sleeps for `ms` (0: just gives the browser a turn), or less when
+  // input arrives and `wakeOnInput` is set.
+  page.sleep = function (ms, wakeOnInput) {
+    Asyncify.handleSleep(function (wakeUp) {
+      var end = performance.now() + ms;
+      var timer = 0;
+      var done = false;
+      function finish() {
+        if (done) return;
+        done = true;
+        wake = null;
+        if (timer) clearTimeout(timer);
+        asyncifyUsed();
+        page.stats.sleeps++;
+        wakeUp();
+      }
+      // One timer to the end: browsers fire timers at or a little after their time, and no
+      // sooner than 4 ms when timers nest (as these do: each sleep starts inside the timer
+      // that ended the last one). A short sleep therefore takes a turn through the task
+      // queue first, which starts a fresh, unclamped timer.
+      function step() {
+        timer = 0;
+        var left = end - performance.now();
+        if (left <= 0) finish();
+        else if (left >= 4) timer = setTimeout(step, Math.ceil(left));
+        else
+          hop(function () {
+            if (!done) timer = setTimeout(step, Math.ceil(end - performance.now()));
+          });
+      }
+      if (wakeOnInput) wake = finish;
+      if (ms <= 0) hop(finish);
+      else step();
+    });
+  };
+
+  page.inputArrived = function () {
+    if (!wake) return;
+    var w = wake;
+    wake = null;
+    // After the handler that delivered the input has returned to the browser.
+    queueMicrotask(w);
+  };
+
+  page.placeCanvas = function (x, y, w, h) {
+    canvas = canvas || document.getElementById("screen");
+    var s = canvas.style;
+    s.left = x + "px";
+    s.top = y + "px";
+    s.width = w + "px";
+    s.height = h + "px";
+  };
+
+  page.draw = function (rgba, x, y, w, h, frameWidth, frameHeight) {
+    canvas = canvas || document.getElementById("screen");
+    if (canvas.width !== frameWidth || canvas.height !== frameHeight) {
+      canvas.width = frameWidth;
+      canvas.height = frameHeight;
+      context = null;
+    }
+    context = context || canvas.getContext("2d", { alpha: false });
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4);
+    context.putImageData(new ImageData(pixels, w, h), x, y);
+    var now = performance.now();
+    if (!page.stats.presents) page.stats.firstPresent = now;
+    page.stats.presents++;
+    page.stats.lastPresent = now;
+  };
+
+  page.toggleFullscreen = function () {
+    var d = document;
+    var element = d.fullscreenElement || d.webkitFullscreenElement;
+    if (element) {
+      (d.exitFullscreen || d.webkitExitFullscreen).call(d);
+    } else {
+      var root = d.documentElement;
+      var request = root.requestFullscreen || root.webkitRequestFullscreen;
+      if (request) {
+        var p = request.call(root);
+        if (p && p.catch) p.catch(function () {});
+      }
+    }
+  };
+
+  // F12: the picture (without the pointer) downloaded as a PNG file.
+  page.savePicture = function (rgba, w, h) {
+    var c = document.createElement("canvas");
+    c.width = w;
+    c.height = h;
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4);
+    c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(pixels), w, h), 0, 0);
+    var d = new Date();
+    var two = function (n) { return (n < 10 ? "0" : "") + n; };
+    var name = "sumbuddy-" + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + "-" +
+      two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()) + ".png";
+    c.toBlob(function (blob) {
+      if (!blob) return;
+      var a = document.createElement("a");
+      a.href = URL.createObjectURL(blob);
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function () { URL.revokeObjectURL(a.href); }, 1000);
+    }, "image/png");
+  };
+
+  page.console = function (text) {
+    console.log(text);
+  };
+
+  // Sound. The host renders the speaker and posts blocks of samples; the worklet plays them.
+  var audio = {
+    context: null,
+    node: null,
+    running: false,
+    tap: /[?&]audio-tap\b/.test(location.search),
+    tapped: [], // with ?audio-tap: the blocks the worklet played, for tests
+  };
+  page.audio = audio;
+  // The sound's context and worklet. Making them takes the page's thread for tens of
+  // milliseconds, so it waits until the press that allows sound has been answered.
+  audio.prepare = function () {
+    if (audio.context) return;
+    var AC = window.AudioContext || window.webkitAudioContext;
+    if (!AC) return;
+    try {
+      audio.context = new AC({ sampleRate: 48000, latencyHint: "interactive" });
+    } catch (e) {
+      try {
+        audio.context = new AC();
+      } catch (e2) {
+        return;
+      }
+    }
+    var ctx = audio.context;
+    if (!ctx.audioWorklet) return; // no worklets (not a secure context): no sound
+    ctx.audioWorklet
+      .addModule(new URL("speaker-worklet.js", document.baseURI).href)
+      .then(function () {
+        if (audio.context !== ctx) return;
+        var node = new AudioWorkletNode(ctx, "speaker", {
+          numberOfInputs: 0,
+          numberOfOutputs: 1,
+          outputChannelCount: [1],
+        });
+        node.connect(ctx.destination);
+        if (audio.tap) {
+          node.port.onmessage = function (e) {
+            audio.tapped.push(e.data);
+          };
+          node.port.postMessage({ tap: true });
+        }
+        audio.node = node;
+        audio.running = true;
+      })
+      .catch(function (e) {
+        console.warn("Sumbuddy: no sound (" + e + ")");
+      });
+  };
+  // The first press or key: the browser lets a context run from now on. What the speaker
+  // plays meanwhile waits in the host and is played from its start.
+  audio.start = function () {
+    audio.started = true;
+    setTimeout(function () {
+      audio.prepare();
+      if (audio.context && audio.context.resume) audio.context.resume();
+    }, 100);
+  };
+  audio.rate = function () {
+    return audio.running ? audio.context.sampleRate : 0;
+  };
+  audio.post = function (samples, frames) {
+    if (!audio.node) return;
+    var block = HEAPF32.slice(samples >> 2, (samples >> 2) + frames);
+    audio.node.port.postMessage(block, [block.buffer]);
+  };
+  audio.suspend = function () {
+    if (audio.context) audio.context.suspend();
+  };
+  audio.resume = function () {
+    if (audio.context) audio.context.resume();
+  };
+  audio.close = function () {
+    if (audio.node) audio.node.disconnect();
+    if (audio.context && audio.context.close) audio.context.close();
+    audio.node = null;
+    audio.context = null;
+    audio.running = false;
+  };
+
+  page.goodbye = function () {
+    audio.close();
+    wake = null;
+    if (typeof Module.onGoodbye === "function") Module.onGoodbye();
+  };
+
+  return page;
+})();

@@ -1,0 +1,30 @@
+// The browser host: the emulated PC on a canvas in a web page, with sound through Web Audio.
+//
+// Built with Emscripten; the program's blocking loops run under Asyncify, so every wait of
+// the machine gives the page back to the browser until its time comes or input arrives.
+//
+//   page    index.html: a canvas in a full-viewport stage; the 4:3 display area scaled by the
+//           largest whole factor of device pixels that fits (picture_layout.h), letterboxed,
+//           drawn without smoothing; the browser's pointer hidden over the picture.
+//   input   mouse and touch as absolute positions (a tap is a press and a release), keys as
+//           in the window; no scrolling, zooming or context menu over the stage.
+//   keys    the hot keys of hosts/common/hot_keys.h: Alt+Enter full screen (also the page's
+//           button), Ctrl+F8 mutes and unmutes, F12 downloads the picture as a PNG; closing
+//           is the browser's.
+//   sound   the speaker timeline rendered as in the window (band-limited square wave, 30 ms
+//           behind the clock) and played by an AudioWorklet; started by the first press or
+//           key, since browsers hold sound until then; suspended after a quiet spell.
+//   time    the page's monotonic clock; a waiting program wakes once a BIOS tick, or at
+//           once for input.
+//   exit    when the program ends, sound and input stop and the page says goodbye.
+#pragma once
+
+namespace web_host {
+
+// Makes the page the program's host.
+void install();
+
+// The program has ended: stops sound and input and shows the page's goodbye screen.
+void goodbye();
+
+}  // namespace web_host

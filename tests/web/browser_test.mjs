@@ -1,0 +1,340 @@
+// The browser build played in Debian's headless Chromium, as a child and a teacher meet it:
+//   node tests/web/browser_test.mjs SITE_FOLDER      (tools/web.sh test builds and runs it)
+// The site is served from a sub-path. The test checks the main screen pixel for pixel
+// against the headless host's picture, goes through an option dialog, plays a whole
+// addition turn by mouse and by touch (one answer wrong, a resize and a mute in the middle),
+// reads RIGHT!, SORRY and the score from the canvas, finds the feedback tones' frequencies in
+// what the audio worklet played, opens a second tab beside the first, exits to the goodbye
+// screen, and starts again from the service worker's copy with the network gone.
+import assert from "node:assert/strict";
+import path from "node:path";
+
+import { serve } from "../../tools/web_server.mjs";
+import { launch } from "./browser.mjs";
+import {
+  Colour,
+  Place,
+  grab,
+  loadPicture,
+  mainScreenShown,
+  pagePoint,
+  root,
+  waitFor,
+} from "./screen.mjs";
+
+const site = process.argv[2];
+if (!site) {
+  console.error("usage: node tests/web/browser_test.mjs SITE_FOLDER");
+  process.exit(2);
+}
+
+// The runs of tones after a right and a wrong answer, as the speaker sounds them: sound(f)
+// loads the timer with 1193181 / f, so the tone is 1193182 / that divisor.
+const heard = (f) => 1193182 / Math.floor(1193181 / f);
+const kRightTones = Array.from({ length: 10 }, (_, i) => heard(100 + 2000 * i));
+const kWrongTones = Array.from({ length: 10 }, (_, i) => heard(20000 - 2000 * i));
+
+let failures = 0;
+async function step(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    console.log(`ok   ${name} (${Date.now() - started} ms)`);
+  } catch (e) {
+    ++failures;
+    console.log(`FAIL ${name}\n     ${(e && e.stack) || e}`);
+    const shot = path.join(path.dirname(site), `browser-test-${failures}.actual.png`);
+    if (await page.screenshot({ path: shot }).then(() => true, () => false)) console.log(`     the page then: ${shot}`);
+  }
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Resizes the viewport and waits until the picture has its new place: the largest whole
+// scale that fits (at one device pixel a CSS pixel), centred.
+async function resize(page, width, height) {
+  await page.setViewportSize({ width, height });
+  const scale = Math.max(1, Math.floor(Math.min(width / 640, height / 480)));
+  return waitFor(`the picture at ${width} x ${height}`, async () => {
+    const b = await page.evaluate(() => {
+      const c = document.getElementById("screen");
+      const s = getComputedStyle(c);
+      return { ...c.getBoundingClientRect().toJSON(), rendering: s.imageRendering, cursor: s.cursor };
+    });
+    const left = Math.floor((width - 640 * scale) / 2);
+    const top = Math.floor((height - 480 * scale) / 2);
+    return b.width === 640 * scale && b.height === 480 * scale && b.left === left && b.top === top && { ...b, scale };
+  }, 3000);
+}
+
+async function click(page, p) {
+  const at = await pagePoint(page, p);
+  await page.mouse.move(at.x, at.y);
+  await page.mouse.down();
+  await sleep(60);
+  await page.mouse.up();
+  await sleep(60);
+}
+
+async function tap(page, p) {
+  const at = await pagePoint(page, p);
+  await page.touchscreen.tap(at.x, at.y);
+  await sleep(100);
+}
+
+// A card that waits for its answer: yellow face, problem readable, nothing entered, no
+// feedback panel.
+const kCardArea = { x: 30, y: 30, w: 300, h: 310 };
+const kFeedbackArea = { x: 0, y: 395, w: 600, h: 85 };
+const kProblemArea = { x: 30, y: 30, w: 440, h: 380 }; // the card, its circles, the panel's top
+
+async function cardWaiting(page) {
+  const f = await grab(page, kProblemArea);
+  if (f.at(40, 40) !== Colour.YELLOW || f.at(450, 400) !== Colour.LIGHTGRAY) return null;
+  for (let y = 262; y <= 322; y += 6) {
+    for (let x = 40; x <= 320; x += 8) if (f.at(x, y) !== Colour.YELLOW) return null;
+  }
+  const a = f.text(145, 115, 10, 2, Colour.BLACK);
+  const b = f.text(50, 220, 10, 3, Colour.BLACK);
+  if (!a || !b || !/^[ \d]\d$/.test(a) || !/^\+[ \d]\d$/.test(b)) return null;
+  return { a: Number(a), b: Number(b.slice(1)), frame: f };
+}
+
+// What the feedback panel says, once it says it.
+async function feedback(page) {
+  const f = await grab(page, kFeedbackArea);
+  if (f.text(405, 430, 3, 6, Colour.GREEN) === "RIGHT!") return { word: "RIGHT!", frame: f };
+  if (f.text(405, 430, 3, 5, Colour.RED) === "SORRY") return { word: "SORRY", frame: f };
+  return null;
+}
+
+function score(frame) {
+  const line = frame.text(5, 478, 3, 15, Colour.GREEN);
+  const m = line && /^Total Right: (\d+) ?$/.exec(line);
+  return m ? Number(m[1]) : null;
+}
+
+// The tapped audio as one signal from the first block to the last (gaps silent).
+function signal(blocks) {
+  if (!blocks.length) return { rate: 48000, samples: new Float32Array(0) };
+  const rate = blocks[0].rate;
+  const at = (b) => Math.round(b.time * rate);
+  const start = Math.min(...blocks.map(at));
+  const end = Math.max(...blocks.map((b) => at(b) + b.samples.length));
+  const samples = new Float32Array(end - start);
+  for (const b of blocks) samples.set(b.samples, at(b) - start);
+  return { rate, samples };
+}
+
+// For each frequency: the strongest share of a 30 ms window's power at it (1 for a pure
+// tone), and the window's middle in milliseconds.
+function tones(sig, frequencies) {
+  const n = Math.round(sig.rate * 0.03);
+  const hop = Math.round(sig.rate * 0.0025);
+  return frequencies.map((f) => {
+    const w = (2 * Math.PI * f) / sig.rate;
+    const coeff = 2 * Math.cos(w);
+    let best = { share: 0, ms: -1 };
+    for (let s = 0; s + n <= sig.samples.length; s += hop) {
+      let q1 = 0;
+      let q2 = 0;
+      let energy = 0;
+      for (let i = s; i < s + n; ++i) {
+        const x = sig.samples[i];
+        const q0 = coeff * q1 - q2 + x;
+        q2 = q1;
+        q1 = q0;
+        energy += x * x;
+      }
+      if (energy < 1e-6) continue;
+      const power = q1 * q1 + q2 * q2 - coeff * q1 * q2;
+      const share = (2 * power) / (n * energy);
+      if (share > best.share) best = { share, ms: ((s + n / 2) * 1000) / sig.rate };
+    }
+    return { f, ...best };
+  });
+}
+
+function checkTones(blocks, expected, what) {
+  const found = tones(signal(blocks), expected);
+  for (const t of found) assert.ok(t.share > 0.5, `${what}: no ${t.f.toFixed(1)} Hz tone (best share ${t.share.toFixed(2)})`);
+  for (let i = 1; i < found.length; ++i) {
+    const gap = found[i].ms - found[i - 1].ms;
+    const tones = `${found[i - 1].f.toFixed(1)} Hz then ${found[i].f.toFixed(1)} Hz`;
+    assert.ok(gap > 25 && gap < 55, `${what}: ${tones} ${gap.toFixed(1)} ms apart, not 40`);
+  }
+}
+
+const { server, url } = await serve(site, { prefix: "sumbuddy" });
+const browser = await launch({ hasTouch: true });
+const { context } = browser;
+const page = context.pages()[0] || (await context.newPage());
+const errors = [];
+page.on("pageerror", (e) => errors.push(e.message));
+const golden = path.join(root, "docs/main-screen.png");
+let mainPicture = null;
+
+try {
+  await step("the page shows the main screen as the headless host draws it", async () => {
+    await page.goto(url + "?audio-tap");
+    assert.equal(await page.title(), "Sumbuddy");
+    const f = await waitFor("the main screen", async () => {
+      const g = await grab(page);
+      return mainScreenShown(g) && g;
+    });
+    mainPicture = await loadPicture(page, golden);
+    const cursor = { x0: 319 - 16, y0: 239 - 16, x1: 319 + 16, y1: 239 + 16 };
+    const diff = f.differences(mainPicture, [cursor]);
+    assert.equal(diff.length, 0, `pixels differ from ${golden}: ${JSON.stringify(diff.slice(0, 5))}`);
+  });
+
+  await step("the picture is a whole multiple of device pixels, unsmoothed, 4:3, centred", async () => {
+    for (const [width, height, scale] of [[1280, 1024, 2], [1000, 700, 1], [2000, 1500, 3], [1919, 1441, 2]]) {
+      const box = await resize(page, width, height); // whole scale, centred
+      assert.equal(box.scale, scale);
+      assert.equal(box.rendering, "pixelated");
+      assert.equal(box.cursor, "none");
+    }
+    await resize(page, 1280, 1024);
+  });
+
+  await step("an option dialog opens from the menu and closes with its OK icon", async () => {
+    // Options, "# Cards": press on the button, drag down to the row, release.
+    const button = await pagePoint(page, { x: 80, y: 5 });
+    const row = await pagePoint(page, { x: 100, y: 18 });
+    await page.mouse.move(button.x, button.y);
+    await page.mouse.down();
+    await page.mouse.move(row.x, row.y, { steps: 5 });
+    await sleep(100);
+    await page.mouse.up();
+    const ok = { x: 296, y: 86 };
+    await waitFor("the number box", async () => (await grab(page)).at(ok.x - 16, ok.y - 16) === Colour.WHITE);
+    await click(page, ok);
+    await waitFor("the main screen again", async () => mainScreenShown(await grab(page)));
+  });
+
+  await step("a whole addition turn by mouse and touch: RIGHT!, SORRY, the score, the tones", async () => {
+    const audio = () => page.evaluate(() => SumbuddyPage.audio.tapped.length);
+    const blocks = (from, to) =>
+      page.evaluate(([a, b]) => SumbuddyPage.audio.tapped.slice(a, b).map((t) => ({ ...t, samples: Array.from(t.samples) })), [from, to]);
+    await click(page, Place.launchIcon(0));
+    let right = 0;
+    for (let card = 1; card <= 5; ++card) {
+      const shown = await waitFor(`card ${card}`, () => cardWaiting(page));
+      if (card === 4) {
+        // A resize in the middle of a card loses nothing.
+        await resize(page, 900, 640);
+        const after = await grab(page, kProblemArea);
+        assert.equal(after.differences(shown.frame).length, 0, "the card changed on a resize");
+      }
+      if (card === 5) await page.keyboard.press("Control+F8"); // mute
+      const wrong = card === 2;
+      const answer = shown.a + shown.b + (wrong ? 1 : 0);
+      const before = await audio();
+      for (const d of String(answer)) {
+        if (card === 3) await tap(page, Place.digitKey(Number(d)));
+        else await click(page, Place.digitKey(Number(d)));
+      }
+      const said = await waitFor(`feedback on card ${card}`, () => feedback(page));
+      assert.equal(said.word, wrong ? "SORRY" : "RIGHT!", `card ${card}: ${shown.a} + ${shown.b}, answered ${answer}`);
+      if (!wrong) ++right;
+      // Reading the canvas holds up the page's thread, which would stretch the tones now
+      // playing: the test waits for their end before it looks again.
+      await sleep(700);
+      if (wrong) {
+        const correct = await waitFor("the correct answer in green", async () => {
+          const t = (await grab(page, kCardArea)).text(125, 335, 10, 2, Colour.GREEN);
+          return t && t.trim() && t;
+        });
+        assert.equal(Number(correct), shown.a + shown.b, "the correct answer shown after SORRY");
+      } else {
+        assert.equal(score(said.frame), right, "the score line");
+      }
+      // The panel goes once the tones and the pause are over.
+      await waitFor(`the end of card ${card}`, async () => (await grab(page, kFeedbackArea)).at(450, 400) === Colour.LIGHTGRAY);
+      await sleep(150); // the latency of the sound behind the picture
+      const played = await blocks(before, await audio());
+      if (card === 1) checkTones(played, kRightTones, "RIGHT!");
+      if (card === 2) checkTones(played, kWrongTones, "SORRY");
+      if (card === 5) {
+        assert.equal(played.length, 0, "sound while muted");
+        await page.keyboard.press("Control+F8");
+      }
+    }
+    await waitFor("the main screen after the turn", async () => mainScreenShown(await grab(page)));
+    await resize(page, 1280, 1024);
+  });
+
+  await step("a second tab runs a drill of its own; the first stays as it was", async () => {
+    const first = await grab(page);
+    const second = await context.newPage();
+    await second.goto(url);
+    await waitFor("the main screen in the second tab", async () => mainScreenShown(await grab(second)));
+    await click(second, Place.launchIcon(1));
+    await waitFor("a card in the second tab", async () => (await grab(second)).at(40, 40) === Colour.YELLOW);
+    await page.bringToFront();
+    assert.equal((await grab(page)).differences(first).length, 0, "the first tab changed");
+    await second.close();
+  });
+
+  await step("pages without WebAssembly or Web Audio say so in plain words", async () => {
+    for (const [missing, word] of [["WebAssembly", "WebAssembly"], ["AudioContext", "Web Audio"]]) {
+      const p = await context.newPage();
+      await p.addInitScript((name) => {
+        delete window[name];
+        delete window["webkit" + name];
+      }, missing);
+      await p.goto(url);
+      const text = await p.locator("#message").innerText();
+      assert.ok(text.includes(word), `without ${missing}: "${text}"`);
+      assert.ok(await p.locator("#message").isVisible());
+      assert.ok(!(await p.locator("#screen").isVisible()), `without ${missing}: the canvas is still shown`);
+      await p.close();
+    }
+  });
+
+  await step("the deepest wait so far fills a small part of Asyncify's save area", async () => {
+    const { asyncifyPeak, asyncifySize } = await page.evaluate(() => SumbuddyPage.stats);
+    console.log(`     Asyncify save area: ${asyncifyPeak} of ${asyncifySize} bytes used at most`);
+    assert.ok(asyncifyPeak > 0 && asyncifyPeak * 8 <= asyncifySize, "too little room for deeper nesting");
+  });
+
+  await step("File, Exit says goodbye and leaves nothing running", async () => {
+    await waitFor("the service worker", () => page.evaluate(() => navigator.serviceWorker.ready.then(() => true)));
+    const button = await pagePoint(page, Place.fileButton);
+    const exit = await pagePoint(page, Place.menuRow(6));
+    await page.mouse.move(button.x, button.y);
+    await page.mouse.down();
+    await page.mouse.move(exit.x, exit.y, { steps: 8 });
+    await sleep(100);
+    await page.mouse.up();
+    await waitFor("the goodbye screen", () => page.locator("#goodbye").isVisible());
+    assert.match(await page.locator("#goodbye").innerText(), /Goodbye/);
+    assert.ok(!(await page.locator("#screen").isVisible()));
+    const sleeps = await page.evaluate(() => SumbuddyPage.stats.sleeps);
+    await sleep(500);
+    assert.equal(await page.evaluate(() => SumbuddyPage.stats.sleeps), sleeps, "the program still runs");
+    assert.equal(await page.evaluate(() => SumbuddyPage.audio.context), null, "sound still open");
+  });
+
+  await step("with the network gone, Start again brings the main screen back", async () => {
+    server.closeAllConnections();
+    await new Promise((r) => server.close(r));
+    await context.setOffline(true);
+    await page.locator("#again").click();
+    await waitFor("the main screen offline", async () => mainScreenShown(await grab(page)));
+    const diff = (await grab(page)).differences(mainPicture, [{ x0: 303, y0: 223, x1: 335, y1: 255 }]);
+    assert.equal(diff.length, 0, "the offline main screen differs");
+  });
+
+  await step("no errors in the page", async () => assert.deepEqual(errors, []));
+} finally {
+  await browser.close();
+  server.close();
+}
+
+if (failures) {
+  console.log(`${failures} step(s) failed`);
+  process.exit(1);
+}
+console.log("all steps passed");

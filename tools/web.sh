@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Sumbuddy in the browser.
+#   tools/web.sh build          builds the site folder: build-web/site
+#   tools/web.sh serve [PORT]   builds, then serves it at http://127.0.0.1:PORT/sumbuddy/ (8640)
+#   tools/web.sh test           builds, then plays it in headless Chromium (tests/web)
+#   tools/web.sh figures        builds, then prints start-up, idle CPU, latency and size figures
+#   tools/web.sh screenshots    builds, then takes docs/web-phone.png and docs/web-desktop.png
+# The site is a plain folder of static files: copy it to any web server, any sub-path.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/build-web
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+
+need() {
+  command -v "$1" >/dev/null || { echo "tools/web.sh: $1 is missing ($2)" >&2; exit 1; }
+}
+
+build() {
+  tools/install-deps.sh --web
+  need emcc "Debian package emscripten"
+  local jobs
+  jobs=$(nproc)
+  # The pictures come from the native picture packer.
+  cmake -S . -B "$out/native" -DSUMBUDDY_TESTS=OFF -DSUMBUDDY_BENCH=OFF -DSUMBUDDY_SDL=OFF >/dev/null
+  cmake --build "$out/native" --target pictures -j"$jobs" >/dev/null
+  emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DSUMBUDDY_WERROR=ON \
+    -DSUMBUDDY_TESTS=OFF -DSUMBUDDY_BENCH=OFF -DSUMBUDDY_SDL=OFF \
+    -DSUMBUDDY_PICTURES_DIR="$out/native/data" -DSUMBUDDY_WEB_SITE="$out/site" >/dev/null
+  cmake --build "$out/wasm" --target sumbuddy_web -j"$jobs"
+  echo "The site is in ${out#"$root"/}/site"
+}
+
+node_modules() {
+  need node "Debian package nodejs"
+  need npm "Debian package npm"
+  # playwright-core drives Debian's chromium; it never downloads a browser.
+  if [[ ! -d tests/web/node_modules/playwright-core ]] ||
+     [[ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]]; then
+    (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+  fi
+}
+
+case "${1:-}" in
+  build) build ;;
+  serve)
+    build
+    need node "Debian package nodejs"
+    exec node tools/web_server.mjs "$out/site" "${2:-8640}" sumbuddy
+    ;;
+  test)
+    build
+    node_modules
+    need chromium "Debian package chromium"
+    exec node tests/web/browser_test.mjs "$out/site"
+    ;;
+  figures)
+    build
+    node_modules
+    need chromium "Debian package chromium"
+    exec node bench/web/figures.mjs "$out/site"
+    ;;
+  screenshots)
+    build
+    node_modules
+    need chromium "Debian package chromium"
+    exec node tools/web_screenshots.mjs "$out/site" docs
+    ;;
+  *)
+    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac
