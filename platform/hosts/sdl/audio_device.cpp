@@ -26,6 +26,9 @@ void WindowHost::open_audio_if_wanted() {
         !sound_wanted_.load()) {
         return;
     }
+    // SDL's hints and subsystem counts are not guarded: the window, with its hints, is set
+    // up on this thread before the opener thread can read them.
+    if (!ensure_video()) return;
     if (audio_opener_.joinable()) audio_opener_.join();
     audio_opening_.store(true);
     audio_opener_ = std::thread([this] {
