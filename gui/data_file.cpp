@@ -44,6 +44,27 @@ std::string& install_folder_slot() {
     return folder;
 }
 
+// An open descriptor made into a stream, once it is sure to be a regular file; blocking again,
+// as streams expect. The descriptor is closed when it is not.
+Opened finish_open(int fd, const char* mode) {
+    Opened result;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        result.fault = Fault::not_regular;
+        return result;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    result.file = fdopen(fd, mode);
+    if (result.file == nullptr) {
+        result.fault = Fault::unreadable;
+        result.error = errno;
+        ::close(fd);
+    }
+    return result;
+}
+
 // Opens one path, refusing anything but a regular file before and after the open.
 Opened open_path(const std::string& path) {
     Opened result;
@@ -64,20 +85,7 @@ Opened open_path(const std::string& path) {
         result.error = errno;
         return result;
     }
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        result.fault = Fault::not_regular;
-        return result;
-    }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    result.file = fdopen(fd, "rb");
-    if (result.file == nullptr) {
-        result.fault = Fault::unreadable;
-        result.error = errno;
-        ::close(fd);
-    }
-    return result;
+    return finish_open(fd, "rb");
 }
 
 // The refusal when a path names something that is there but is no regular file.
@@ -105,21 +113,7 @@ Opened create(const char* name) {
         result.error = errno;
         return result;
     }
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        result.fault = Fault::not_regular;
-        return result;
-    }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    result.file = fdopen(fd, "wb");
-    if (result.file == nullptr) {
-        result.fault = Fault::unreadable;
-        result.error = errno;
-        ::close(fd);
-    }
-    return result;
+    return finish_open(fd, "wb");
 }
 
 Opened open(const char* name) {
