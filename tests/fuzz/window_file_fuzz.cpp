@@ -7,24 +7,15 @@
 #include <cstdint>
 
 #include "fuzz_input.h"
+#include "graphics_mode.h"
 #include "gui/gui.h"
-#include "hosts/headless/headless.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static int mode = -1;
     fuzz::enter_scratch_folder();
     fuzz::Input input(data, size);
     const uint8_t first = input.byte();
     const int wanted = first & 1;
-    if (wanted != mode) {
-        headless::reset();
-        if (wanted == 0) {
-            Screen().VGA_480_16();
-        } else {
-            Screen().VGA_200_256();
-        }
-        mode = wanted;
-    }
+    fuzz::use_mode(wanted);
     static const int sizes[][2] = {{40, 30}, {15, 9}, {150, 90}, {1, 1}};
     const auto& wh = sizes[(first >> 1) & 3];
     Gwindow window;
