@@ -55,7 +55,7 @@ class OtherEnd {
     std::thread thread_;
 };
 
-class SpecialFilesTest : public GuiTest {
+class NonRegularFilesTest : public GuiTest {
   protected:
     ScratchDir dir_;
 };
@@ -71,7 +71,7 @@ void make_special(const std::string& kind, const std::string& name) {
     }
 }
 
-TEST_F(SpecialFilesTest, ReadersTakeThemForDamagedFiles) {
+TEST_F(NonRegularFilesTest, ReadersTakeThemForDamagedFiles) {
     struct Reader {
         const char* file;
         std::function<void()> read;
@@ -132,7 +132,7 @@ TEST_F(SpecialFilesTest, ReadersTakeThemForDamagedFiles) {
     }
 }
 
-TEST_F(SpecialFilesTest, WritersFailAndLeaveThemAlone) {
+TEST_F(NonRegularFilesTest, WritersFailAndLeaveThemAlone) {
     struct Writer {
         const char* file;
         std::function<bool()> write;  // true when the writer said it wrote
