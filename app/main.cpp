@@ -3,6 +3,6 @@
 #include "hosts/sdl/sdl_host.h"
 
 int main() {
-    sdl_host::install();
+    sdl_host::install({.name = "Sumbuddy", .folder = "sumbuddy"});
     return sumbuddy_main();
 }

@@ -3,7 +3,7 @@
 #include "hosts/web/web_host.h"
 
 int main() {
-    web_host::install();
+    web_host::install({.name = "Sumbuddy", .folder = "sumbuddy"});
     const int status = sumbuddy_main();
     web_host::goodbye();
     return status;

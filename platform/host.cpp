@@ -43,6 +43,18 @@ void install(Host& h) {
     current.store(&h, std::memory_order_release);
 }
 
+namespace {
+Program the_program;
+}  // namespace
+
+const Program& program() {
+    return the_program;
+}
+
+void set_program(const Program& p) {
+    the_program = p;
+}
+
 Host& installed() {
     Host* h = current.load(std::memory_order_acquire);
     return h ? *h : *the_null_host;

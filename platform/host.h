@@ -126,6 +126,19 @@ class Host {
     virtual void warp_pointer(int32_t x, int32_t y) { (void)x, (void)y; }
 };
 
+// What a program tells the platform of itself when its main installs a host:
+//   sdl_host::install({.name = "Toolkit tour", .folder = "tour"});
+// The strings must outlive the program's use of the machine (string literals do).
+struct Program {
+    const char* name = "Program";  // window and page title, and the prefix of its messages
+    const char* folder = "";       // where its pictures are installed, under share/ ("": none)
+};
+
+// The program as its host was installed with it (a default Program until then).
+const Program& program();
+// Hosts call this from their install; the program never needs to.
+void set_program(const Program& p);
+
 // Makes `h` the host the machine talks to from now on (it must outlive every later call of
 // the machine). Install before the program first uses the machine, or reset the machine
 // (pc::reset) after installing, so that its clock bases come from the new host.

@@ -3,6 +3,6 @@
 #include "hosts/sdl/sdl_host.h"
 
 int main() {
-    sdl_host::install();
+    sdl_host::install({.name = "Toolkit tour", .folder = "tour"});
     return tour_main();
 }

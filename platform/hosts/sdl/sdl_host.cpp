@@ -90,7 +90,8 @@ void WindowHost::shutdown() {
     SDL_Quit();
 }
 
-void install() {
+void install(const host::Program& program) {
+    host::set_program(program);
     // The host catches the signals that ask for an end, not SDL (which knows two of them).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     host_kit::catch_stop_signals();

@@ -21,15 +21,13 @@
 
 #include "hosts/common/picture_layout.h"
 
-namespace host {
-class Host;
-}
+#include "host.h"
 
 namespace sdl_host {
 
 // The window host, made the machine's host (host::install). Call before the program first
 // uses the machine.
-void install();
+void install(const host::Program& program = {});
 host::Host& window_host();
 
 // The window as last drawn: its output pixels as RGB, and where the picture sits in them.

@@ -557,7 +557,8 @@ void PageHost::console(const char* text, size_t length) {
 
 }  // namespace
 
-void install() {
+void install(const host::Program& program) {
+    host::set_program(program);
     host::install(the_host());
 }
 

@@ -19,10 +19,12 @@
 //   exit    when the program ends, sound and input stop and the page says goodbye.
 #pragma once
 
+#include "host.h"
+
 namespace web_host {
 
 // Makes the page the program's host.
-void install();
+void install(const host::Program& program = {});
 
 // The program has ended: stops sound and input and shows the page's goodbye screen.
 void goodbye();
