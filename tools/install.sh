@@ -72,7 +72,7 @@ cmake --build "$build" -j"$(nproc)" --target sumbuddy pictures >/dev/null
 # the folders it is going to make are known before they exist.
 stage=$(mktemp -d)
 trap 'rm -rf -- "$stage"' EXIT
-DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >/dev/null
+DESTDIR=$stage cmake --install "$build" --prefix "$prefix" --component Runtime >/dev/null
 files=()
 while IFS= read -r -d '' path; do
   files+=("${path#"$stage"}")
@@ -99,7 +99,7 @@ if [[ -f $manifest ]]; then
   done <"$manifest"
 fi
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" --component Runtime >/dev/null
 {
   for file in "${files[@]}"; do echo "file $file"; done
   for dir in "${made[@]}"; do echo "dir $dir"; done
