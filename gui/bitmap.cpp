@@ -4,7 +4,6 @@
 // The bitmap file is one image block as it stands in memory, nothing before or after it:
 // the two header words, the pixel rows, the spare bytes.
 #include <cerrno>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "gui/data_file.h"
 #include "gui/gui.h"
 #include "gui/icon_file.h"
+#include "gui/report.h"
 #include "heap/alloc.h"
 
 namespace {
@@ -31,16 +31,7 @@ bool planar_layout() {
     return getmaxx() == 639;
 }
 
-void report(const char* filename, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-void report(const char* filename, const char* format, ...) {
-    char what[160];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(what, sizeof what, format, args);
-    va_end(args);
-    std::fprintf(stderr, "sumbuddy: %s: %s\n", filename, what);
-}
+using toolkit::report;
 
 // What a block header describes in the current layout.
 struct Shape {
@@ -96,7 +87,8 @@ void Bitmap::load(const char* filename) {
         image = nullptr;
     }
     if (filename == nullptr) return;
-    const data_file::Opened opened = data_file::open(filename);
+    // The caller's file, named in full: never looked for among the program's own pictures.
+    const data_file::Opened opened = data_file::open_here(filename);
     if (opened.file == nullptr) {
         report(filename, "%s", data_file::describe(opened).c_str());
         return;

@@ -6,7 +6,6 @@
 //   down inside the hit area            -> waits for the release, 1
 //   down outside the hit area           -> waits for the release, 0
 #include <cerrno>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "gui/data_file.h"
 #include "gui/gui.h"
 #include "gui/icon_file.h"
+#include "gui/report.h"
 #include "heap/alloc.h"
 
 namespace {
@@ -35,15 +35,7 @@ uint16_t word_at(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-// Writes "sumbuddy: <file>: <what>" and a newline to standard error.
-__attribute__((format(printf, 2, 3))) void report(const char* file, const char* format, ...) {
-    char what[160];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(what, sizeof what, format, args);
-    va_end(args);
-    std::fprintf(stderr, "sumbuddy: %s: %s\n", file, what);
-}
+using toolkit::report;
 
 // "<base>.btn" into `name`, the base cut to the 9 characters that fit.
 void build_file_name(char (&name)[file_name_bytes], const char* base) {

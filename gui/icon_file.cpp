@@ -4,9 +4,11 @@
 #include <cstdarg>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "bgi/graphics.h"
+#include "gui/report.h"
 
 namespace icon_file {
 
@@ -133,12 +135,11 @@ bool header_matches(const void* block, const Picture& picture, int* width, int* 
 }
 
 void report(const char* base, const char* format, ...) {
-    char what[160];
+    const std::string file = std::string(base) + ".icn";
     va_list args;
     va_start(args, format);
-    std::vsnprintf(what, sizeof what, format, args);
+    toolkit::vreport(file.c_str(), format, args);
     va_end(args);
-    std::fprintf(stderr, "sumbuddy: %s.icn: %s\n", base, what);
 }
 
 std::size_t read_bytes(std::FILE* file, void* into, std::size_t count) {

@@ -17,6 +17,7 @@
 #include "bgi/graphics.h"
 #include "gui/data_file.h"
 #include "gui/gui.h"
+#include "gui/report.h"
 #include "heap/alloc.h"
 #include "pc/dos.h"
 
@@ -221,10 +222,8 @@ void Gwindow::hide() {
         saved = load_block(name, imagesize(x, y, x + width, y + height), width, height, &why);
         if (saved == nullptr) {
             // The file name, not the title: it never holds a control character.
-            std::fprintf(stderr,
-                         "sumbuddy: %s: %s; nothing to put back under the window, the screen "
-                         "stays as it is\n",
-                         name, why);
+            toolkit::report(
+                name, "%s; nothing to put back under the window, the screen stays as it is", why);
         }
     }
     if (saved != nullptr) {

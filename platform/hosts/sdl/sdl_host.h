@@ -3,7 +3,7 @@
 // Programs reach the host through the machine; their `main` calls sdl_host::install()
 // first.
 //
-//   window  "Sumbuddy"; the visible page with the mouse cursor, the 4:3 display area scaled
+//   window  titled with the program's name; the visible page with the mouse cursor, the 4:3 display area scaled
 //           by the largest whole factor that fits, black bars around it
 //           (hosts/common/picture_layout.h).
 //           Created at the first present, sized to about 90% of the usable desktop.
