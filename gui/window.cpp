@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "bgi/graphics.h"
+#include "bgi/image_block.h"
 #include "gui/data_file.h"
 #include "gui/gui.h"
 #include "gui/report.h"
@@ -57,15 +58,13 @@ bool is_device_name(const char* base) {
     return false;
 }
 
-// The header a block of the window's rectangle has in the current mode's layout.
+// Whether a block's header, read in the current mode's layout, describes the window's
+// rectangle.
 bool header_fits(const void* block, int width, int height) {
-    const uint8_t* b = static_cast<const uint8_t*>(block);
-    int w = b[0] | b[1] << 8;
-    int h = b[2] | b[3] << 8;
-    int cols = (width < 0 ? -width : width) + 1;
-    int rows = (height < 0 ? -height : height) + 1;
-    if (getmaxcolor() > 15) return w == cols && h == rows;  // 256 colours: the size itself
-    return w == cols - 1 && h == rows - 1;
+    const bgi::BlockShape shape = bgi::block_shape_of(block);
+    const int cols = (width < 0 ? -width : width) + 1;
+    const int rows = (height < 0 ? -height : height) + 1;
+    return shape.width == cols && shape.height == rows;
 }
 
 // The whole save file into a fresh block of `bytes`; null (and why) when the file is not
