@@ -17,15 +17,19 @@
 // interrupt held off (disable/enable) or from the handler itself.
 //
 // Out-of-range input:
-//   - freq: 0 to 18 Hz leave the tone that sounds; below 0 counts as 0, above 65535 as 65535
-//     (above hearing, silent like the 40000 Hz rest: it never wraps into an audible tone).
+//   - freq: 0 to 18 Hz leave the tone that sounds; a negative freq is its low 16 bits, as
+//     in 16-bit arithmetic (-1: 65535 Hz, -25536: 40000 Hz), so it lies above hearing like
+//     the 40000 Hz rest. Beyond the 16-bit range (below -32768, above 65535) a freq counts
+//     as the nearest end of it: it never wraps into an audible tone.
 //   - duration: a 16-bit count of calls; its low 16 bits are kept, so 0 is one call and a
 //     negative duration d lasts 65536 + d + 1 calls (-1: 65536 calls, about 131 s).
 //   - frequency (random tones): a random tone is taken as 16 bits, as the queue's are; with
 //     frequency 0 every draw is 0 (the tone stays), with a negative one the draws are 0 or
 //     negative, that is 0 or above 65000 Hz (above hearing).
 //   - init_sound() while installed and restore_sound() while not installed do nothing, so
-//     the system's own handler and timer rate are never lost.
+//     the system's own handler and timer rate are never lost. A handler chained on vector 8
+//     after init_sound does not change that: restore_sound then still puts back the timer
+//     rate and the handler init_sound found (which ends the chained one too).
 
 constexpr int16_t sound_queue_size = 8192;
 constexpr uint16_t sound_timer_divisor = 2386;  // 0x0952: 500.08 interrupts a second
@@ -46,6 +50,8 @@ extern std::atomic<int16_t> frequency;       // random tones are 0 to frequency 
 extern std::atomic<int16_t> insound;         // 1 while the handler works on the queue
 extern std::atomic<int16_t> tickcount;       // calls since the previous handler last ran
 extern std::atomic<isr_t> oldint8;           // the handler that was in vector 8 before
+// 1 from init_sound to restore_sound, whatever handlers were chained on vector 8 meanwhile.
+extern int16_t sound_installed;
 
 void init_sound();
 void restore_sound();
