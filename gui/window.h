@@ -54,9 +54,10 @@ class Gwindow : public Point {
     int read_from_disk();
 };
 
-// The save file's name for a title, into `name` (14 bytes, "<base>.w"). The base keeps the
-// characters a DOS file name allows (letters, digits and ! # $ % & ' ( ) - @ ^ _ ` { } ~),
-// every other character becomes '_', it is cut to 11 characters, an empty base becomes
-// "_", and a DOS device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, CLOCK$, in any
-// case) gets a '_' appended. The same title always gives the same name.
+// The save file's name for a title, into `name` (14 bytes, "<base>.w"). The base is the
+// title cut to 11 characters, with only what a file name on the host cannot safely hold
+// changed to '_': '/', '\\', control bytes and a leading '.'. An empty base becomes "_",
+// and a base that starts with a DOS device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9,
+// CLOCK$, in any case) followed by its end or a '.' gets a '_' after the device name
+// ("PRN.txt" gives "PRN_.txt.w"). The same title always gives the same name.
 void window_file_name(char* name, const char* title);
