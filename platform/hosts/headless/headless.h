@@ -27,8 +27,10 @@ constexpr uint64_t kPollQuantumUs = 50;
 
 // Fresh machine and host: clock at 0, tick count 0, no script, empty keyboard, speaker
 // off, mouse driver as after power-on, graphics library closed. Call at the start of
-// every test.
-void reset();
+// every test. `program` is the program as it names itself (host::program()) until the next
+// reset: its name starts the toolkit's messages, its folder is where its pictures are
+// looked for once installed.
+void reset(const host::Program& program = {});
 
 uint64_t now_us();
 
