@@ -38,8 +38,12 @@ need dpkg-shlibdeps dpkg-dev
 need dpkg-buildflags dpkg-dev
 [[ -d $out ]] || { echo "package.sh: no folder $out for the packages" >&2; exit 1; }
 
-# The release is built with Debian's hardening flags, as Debian builds its packages.
+# The release is built with Debian's hardening flags, as Debian builds its packages, less
+# the debugging information (there is no debugging symbols package to put it in) and the
+# compiler's name in every object (.comment).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+export DEB_CFLAGS_MAINT_STRIP=-g DEB_CXXFLAGS_MAINT_STRIP=-g
+export DEB_CFLAGS_MAINT_APPEND=-fno-ident DEB_CXXFLAGS_MAINT_APPEND=-fno-ident
 CFLAGS=$(dpkg-buildflags --get CFLAGS)
 CXXFLAGS=$(dpkg-buildflags --get CXXFLAGS)
 LDFLAGS=$(dpkg-buildflags --get LDFLAGS)

@@ -3,8 +3,9 @@
 #                         software centre entry
 #   sumbuddy-toolkit-dev  component Development: the toolkit's headers, libraries, CMake
 #                         package and picture tool
-# Both carry the copyright and changelog files of a Debian package; those are installed only
-# with SUMBUDDY_DEBIAN_PACKAGE (tools/package.sh sets it), not by tools/install.sh.
+# Both carry the copyright and changelog files of a Debian package, and lintian's overrides
+# (each with its reason); those are installed only with SUMBUDDY_DEBIAN_PACKAGE
+# (tools/package.sh sets it), not by tools/install.sh.
 option(SUMBUDDY_DEBIAN_PACKAGE "Install the copyright and changelog files of the Debian packages" OFF)
 
 set(SUMBUDDY_DEB_MAINTAINER "Sumbuddy developers <sumbuddy@example.org>")
@@ -64,6 +65,9 @@ goes on the network.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME sumbuddy-toolkit-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+# What the CMake package finds when a program uses it (its find_dependency calls); the
+# libraries icn_tool runs with are added by dpkg-shlibdeps.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "cmake, libpng-dev, libsdl2-dev, libx11-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "Sumbuddy's widget toolkit, for writing programs on it
 The small widget toolkit that Sumbuddy is written with, on the PC it emulates
 (VGA graphics, mouse driver, timer and speaker): icons, animated icons, panels,
@@ -94,6 +98,8 @@ if(SUMBUDDY_DEBIAN_PACKAGE)
     list(GET pair 1 package)
     install(FILES ${sumbuddy_doc}/copyright ${sumbuddy_doc}/changelog.Debian.gz
             DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+    install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides RENAME ${package}
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT ${component})
   endforeach()
 endif()
 
