@@ -37,7 +37,7 @@ stage "GCC"
 run_suite build
 
 stage "the Debian packages"
-tests/package/package_test.sh
+tests/debian/packages_test.sh
 
 stage "Clang under ThreadSanitizer"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1

@@ -3,8 +3,10 @@
 # nothing behind; then it makes both packages, which lintian finds no error in, whose
 # software centre entry appstreamcli accepts, and whose version is the project's. The
 # program's package is unpacked into a scratch folder (nothing is installed) and started
-# there on the off-screen video driver: it finds its pictures in the package's tree.
-#   package_test.sh [SOURCE_DIR]
+# there on the off-screen video driver: it finds its pictures in the package's tree. The
+# toolkit's package, unpacked too, is found by find_package with no prefix given, as once
+# installed in /usr: examples/hello is built on it and walked on the headless host.
+#   packages_test.sh [SOURCE_DIR]
 set -euo pipefail
 source_dir=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
 for tool in lintian appstreamcli dpkg-deb; do
@@ -137,8 +139,31 @@ for case in "${cases[@]}"; do
   fi
 done
 
+# The toolkit's package: CMake is told to look in the unpacked tree as if it were the
+# system's root, and given no prefix, so find_package finds the package where a program on
+# a machine with the package installed would find it.
+dev_root="$scratch/dev tree"
+dpkg-deb -x "$dev_deb" "$dev_root"
+dev_depends=$(dpkg-deb -f "$dev_deb" Depends)
+for package in libpng-dev libsdl2-dev libpng16-16; do
+  [[ $dev_depends == *"$package"* ]] || fail "the toolkit's Depends lacks $package: $dev_depends"
+done
+hello=$scratch/hello
+if cmake -S "$source_dir/examples/hello" -B "$hello" -DCMAKE_FIND_ROOT_PATH="$dev_root" \
+     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_BUILD_TYPE=Release >"$scratch/hello.log" 2>&1 &&
+   cmake --build "$hello" -j4 >>"$scratch/hello.log" 2>&1; then
+  found=$(sed -n 's/^Sumbuddy_DIR:PATH=//p' "$hello/CMakeCache.txt")
+  [[ $found == "$dev_root/usr/lib/"*"/cmake/Sumbuddy" ]] ||
+    fail "find_package(Sumbuddy) found $found, not the toolkit's package"
+  (cd "$hello" && ./hello_check "$scratch/hello.png" >/dev/null) ||
+    fail "hello, built on the toolkit's package, failed its check"
+else
+  cat "$scratch/hello.log" >&2
+  fail "hello does not build on the toolkit's package"
+fi
+
 if [[ $failures -ne 0 ]]; then
   echo "package tests: $failures failed" >&2
   exit 1
 fi
-echo "packages made, checked, unpacked and started: all as expected"
+echo "packages made, checked, unpacked, started and built on: all as expected"
