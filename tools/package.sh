@@ -51,7 +51,8 @@ CPPFLAGS=$(dpkg-buildflags --get CPPFLAGS)
 export CFLAGS="$CFLAGS $CPPFLAGS" CXXFLAGS="$CXXFLAGS $CPPFLAGS" LDFLAGS
 # Flags are read when a build folder is first configured: configure it afresh each time, so
 # that the version (which says whether the tree has uncommitted changes) is current too.
-cmake --fresh -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+rm -f -- "$build/CMakeCache.txt"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DSUMBUDDY_TESTS=OFF -DSUMBUDDY_BENCH=OFF -DSUMBUDDY_DEBIAN_PACKAGE=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
