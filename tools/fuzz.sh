@@ -40,11 +40,11 @@ if [[ $report_only -eq 1 ]]; then
   exit 0
 fi
 
-all_targets=$(sed -n 's/^sumbuddy_fuzz_target(\([a-z_0-9]*\).*/\1/p' tests/fuzz/CMakeLists.txt)
-targets=${*:-$all_targets}
-for t in $targets; do
-  if ! grep -qx "$t" <<<"$all_targets"; then
-    echo "fuzz.sh: no target $t (there are: $(echo $all_targets))" >&2
+mapfile -t all_targets < <(sed -n 's/^sumbuddy_fuzz_target(\([a-z_0-9]*\).*/\1/p' tests/fuzz/CMakeLists.txt)
+if [[ $# -gt 0 ]]; then targets=("$@"); else targets=("${all_targets[@]}"); fi
+for t in "${targets[@]}"; do
+  if ! printf '%s\n' "${all_targets[@]}" | grep -qx -- "$t"; then
+    echo "fuzz.sh: no target $t (there are: ${all_targets[*]})" >&2
     exit 2
   fi
 done
@@ -55,10 +55,10 @@ if [ -z "$compiler" ]; then
   echo "fuzz.sh: needs clang (apt-get install clang-14 libclang-rt-14-dev)" >&2
   exit 1
 fi
-cmake -S . -B $build -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_C_COMPILER="${compiler/++/}" \
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_C_COMPILER="${compiler/++/}" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUMBUDDY_FUZZ=ON -DSUMBUDDY_SDL=OFF \
   -DSUMBUDDY_BENCH=OFF >/dev/null
-cmake --build $build -j"$parallel" --target $(for t in $targets; do echo fuzz_$t; done) >/dev/null
+cmake --build "$build" -j"$parallel" --target "${targets[@]/#/fuzz_}" >/dev/null
 
 # Longest input each target is given: room for its largest sensible file.
 max_len() {
@@ -74,7 +74,7 @@ run_one() {
   local corpus=$build/corpus/$t findings=$build/findings/$t log=$build/logs/$t.log
   mkdir -p "$corpus" "$findings" "$build/logs"
   find "$findings" -type f | wc -l >"$build/logs/$t.findings-before"
-  cp -n "$PWD"/tests/fuzz/corpus/$t/* "$corpus"/ 2>/dev/null || true
+  cp -n "$PWD/tests/fuzz/corpus/$t"/* "$corpus"/ 2>/dev/null || true
   # Standard error of the target itself is closed (readers say what is wrong with each
   # damaged input); libFuzzer keeps its own.
   "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 \
@@ -82,9 +82,9 @@ run_one() {
     -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1 || true
 }
 
-echo "fuzzing $(echo $targets) for $seconds s each, $parallel at a time"
+echo "fuzzing ${targets[*]} for $seconds s each, $parallel at a time"
 running=0
-for t in $targets; do
+for t in "${targets[@]}"; do
   run_one "$t" &
   running=$((running + 1))
   if [ "$running" -ge "$parallel" ]; then
@@ -96,7 +96,7 @@ wait
 
 status=0
 printf '\nthis run:\n%-16s %14s %10s %8s %9s\n' target executions "exec/s" corpus findings
-for t in $targets; do
+for t in "${targets[@]}"; do
   log=$build/logs/$t.log
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
@@ -109,7 +109,7 @@ done
 echo
 echo "all runs so far:"
 report
-for t in $targets; do
+for t in "${targets[@]}"; do
   for f in "$build"/findings/"$t"/*; do
     [ -f "$f" ] || continue
     echo

@@ -2,7 +2,8 @@
 # Installs the Debian packages the project needs, when they are missing.
 #   tools/install-deps.sh          what building and running the program needs
 #   tools/install-deps.sh --tests  also what the tests need (GoogleTest, Xvfb, xdotool, Clang
-#                                  with its sanitizer runtimes and clang-format, and the browser
+#                                  with its sanitizer runtimes and clang-format, the package
+#                                  checks' lintian and appstreamcli, shellcheck, and the browser
 #                                  build's: Emscripten, Node.js, Chromium)
 #   tools/install-deps.sh --web    what the browser build needs (tools/web.sh)
 #   tools/install-deps.sh --fuzz   what tools/fuzz.sh needs (clang with libFuzzer)
@@ -17,6 +18,7 @@ command -v npm >/dev/null || web+=(npm)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps
              imagemagick clang libclang-rt-dev clang-format desktop-file-utils
+             dpkg-dev fakeroot lintian appstream shellcheck
              "${web[@]}")
 elif [[ "${1:-}" == "--web" ]]; then
   packages+=("${web[@]}")

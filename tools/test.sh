@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Checks the formatting, then builds everything and runs the whole test suite three times:
-# as it ships (GCC, warnings are errors), with Clang under ThreadSanitizer (the timer thread
-# and the audio threads beside the program), and with GCC under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then builds the browser version and plays it in headless
-# Chromium.
+# Checks the formatting and lints the scripts (shellcheck, node --check), then builds
+# everything and runs the whole test suite three times: as it ships (GCC, warnings are
+# errors), with Clang under ThreadSanitizer (the timer thread and the audio threads beside
+# the program), and with GCC under AddressSanitizer and UndefinedBehaviorSanitizer; makes
+# the Debian packages and checks them (lintian, appstreamcli, the program started from its
+# unpacked package); then builds the browser version and plays it in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --tests
@@ -29,8 +30,14 @@ if ! clang-format --dry-run --Werror "${sources[@]}"; then
   exit 1
 fi
 
+stage "lint (shellcheck, node --check)"
+tools/lint.sh
+
 stage "GCC"
 run_suite build
+
+stage "the Debian packages"
+tests/debian/packages_test.sh
 
 stage "Clang under ThreadSanitizer"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1

@@ -106,8 +106,8 @@ for i in $(seq 1 20); do
     [[ -n $shown ]] && break
     sleep 0.005
   done
-  echo $(( (shown - t_click) )) >>"$work/e2e"
-  echo $(( (shown - pressed) )) >>"$work/inproc"
+  echo $((shown - t_click)) >>"$work/e2e"
+  echo $((shown - pressed)) >>"$work/inproc"
   sleep 0.3
 done
 kill "$pid"; wait "$pid" 2>/dev/null || true

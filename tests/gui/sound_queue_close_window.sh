@@ -22,13 +22,12 @@ inside() {
   local pid=$!
   local window
   window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sound queue probe$' | head -n1)
-  local i
-  for i in $(seq 1 100); do grep -q '^playing' "$work/probe.log" && break; sleep 0.05; done
+  for _ in $(seq 1 100); do grep -q '^playing' "$work/probe.log" && break; sleep 0.05; done
   sleep 0.3
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool key --window "$window" alt+F4
   local status=0
-  for i in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
   if kill -0 "$pid" 2>/dev/null; then
     kill -KILL "$pid"
     echo "FAIL: the program did not end when its window was closed"

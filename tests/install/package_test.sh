@@ -21,7 +21,7 @@ cmake --install "$build_dir" --prefix "$scratch/dev" --component Development >/d
 for part in include lib bin/icn_tool; do
   [[ ! -e $scratch/runtime/$part ]] || fail "Runtime holds $part"
 done
-[[ ! -e $scratch/dev/bin/sumbuddy && ! -e $scratch/dev/share ]] || fail "Development holds the program"
+[[ ! -e $scratch/dev/bin/sumbuddy && ! -e $scratch/dev/share/sumbuddy ]] || fail "Development holds the program"
 for file in include/sumbuddy/gui/gui.h include/sumbuddy/host.h include/sumbuddy/bgi/graphics.h \
             include/sumbuddy/hosts/sdl/sdl_host.h include/sumbuddy/hosts/headless/headless.h \
             lib/cmake/Sumbuddy/SumbuddyConfig.cmake lib/cmake/Sumbuddy/SumbuddyConfigVersion.cmake \

@@ -28,8 +28,8 @@ inside() {
   pixel() { xwd -root -silent | convert xwd:- -format "%[pixel:p{$sx,$sy}]" info:; }
 
   # Wait for the first picture: the square is red.
-  local before="" i
-  for i in $(seq 1 50); do
+  local before=""
+  for _ in $(seq 1 50); do
     before=$(pixel)
     [[ $before == "srgb(170,0,0)" || $before == "rgb(170,0,0)" ]] && break
     sleep 0.1
@@ -37,7 +37,7 @@ inside() {
   echo "before: $before"
   xdotool mousemove $((X + 320)) $((Y + 240)) mousedown 1 mouseup 1
   local after=""
-  for i in $(seq 1 50); do
+  for _ in $(seq 1 50); do
     after=$(pixel)
     [[ $after != "$before" ]] && break
     sleep 0.05
@@ -45,7 +45,7 @@ inside() {
   echo "after: $after"
   # The program then moved the pointer (mouse function 4): the real pointer follows.
   local location=""
-  for i in $(seq 1 50); do
+  for _ in $(seq 1 50); do
     eval "$(xdotool getmouselocation --shell | sed 's/^/POINTER_/')"
     location="$((POINTER_X - X)),$((POINTER_Y - Y))"
     [[ $location == "600,40" ]] && break
