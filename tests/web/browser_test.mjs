@@ -182,7 +182,10 @@ try {
       const g = await grab(page);
       return mainScreenShown(g) && g;
     });
-    mainPicture = await loadPicture(page, golden);
+    // Decoded in a blank page: the site's own policy allows no data: pictures.
+    const blank = await context.newPage();
+    mainPicture = await loadPicture(blank, golden);
+    await blank.close();
     const cursor = { x0: 319 - 16, y0: 239 - 16, x1: 319 + 16, y1: 239 + 16 };
     const diff = f.differences(mainPicture, [cursor]);
     assert.equal(diff.length, 0, `pixels differ from ${golden}: ${JSON.stringify(diff.slice(0, 5))}`);
