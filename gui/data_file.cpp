@@ -161,7 +161,7 @@ Saved save(const char* name, const void* bytes, std::size_t size) {
     std::string temp;
     const int fd = make_temporary(name, &temp);
     if (fd < 0) {
-        result.fault = errno == ENOENT || errno == ENOTDIR ? Fault::not_found : Fault::unreadable;
+        result.fault = Fault::unreadable;
         result.error = errno;
         return result;
     }

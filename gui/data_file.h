@@ -36,7 +36,7 @@ Opened open(const char* name);
 Opened open_here(const char* name);
 
 struct Saved {
-    Fault fault = Fault::none;  // not_found: the folder is not there
+    Fault fault = Fault::none;  // not_regular, or unreadable (could not be written)
     int error = 0;              // errno for Fault::unreadable
 };
 // Makes `size` bytes the whole content of the file `name` (mode 0644 less the umask). They
