@@ -14,7 +14,9 @@ char status_line[80];
 
 // Tour, Quit and a closed window ask the same: the notes typed into the form would be lost.
 bool confirm_quit() {
-    return ask(220, 200, "Quit the tour?") == 1;
+    const bool yes = ask(220, 200, "Quit the tour?") == 1;
+    quit_requested();  // a close while the box was up is answered by the box
+    return yes;
 }
 
 void draw_title_bar() {
