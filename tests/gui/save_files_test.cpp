@@ -137,7 +137,7 @@ TEST_F(SaveFilesTest, ALinkUnderTheNameIsRefusedAndNothingElsewhereChanges) {
             EXPECT_TRUE(fs::is_symlink(fs::symlink_status(w.file))) << "the link was replaced";
             EXPECT_EQ(fs::exists(target), p.target_existed) << "made a file outside the folder";
             if (p.target_existed) {
-                EXPECT_EQ(contents(target), before) << "overwrote " << target;
+                EXPECT_TRUE(contents(target) == before) << "overwrote " << target;
             }
             EXPECT_EQ(names_here(), std::set<std::string>{w.file}) << "left a file behind";
             fs::remove(w.file);
@@ -155,8 +155,8 @@ TEST_F(SaveFilesTest, AHardLinkToAFileElsewhereIsNotWrittenThrough) {
         fs::create_hard_link(target, w.file, error);
         if (error) GTEST_SKIP() << "no hard links between " << elsewhere_ << " and here";
         EXPECT_TRUE(w.write());
-        EXPECT_EQ(contents(target), "the user's own words");
-        EXPECT_NE(contents(w.file), "the user's own words");
+        EXPECT_TRUE(contents(target) == "the user's own words") << "wrote through the hard link";
+        EXPECT_TRUE(contents(w.file) != "the user's own words") << "nothing written";
         fs::remove(w.file);
     }
 }
@@ -199,7 +199,7 @@ TEST_F(SaveFilesTest, AFailedWriteKeepsThePreviousFileAndLeavesNothingBehind) {
         EXPECT_FALSE(written);
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find(w.file), std::string::npos) << said;
-        EXPECT_EQ(contents(w.file), previous) << "the previous file was lost";
+        EXPECT_TRUE(contents(w.file) == previous) << "the previous file was lost";
         EXPECT_EQ(names_here(), std::set<std::string>{w.file}) << "left a file behind";
         fs::remove(w.file);
     }

@@ -312,7 +312,8 @@ TEST_F(TourTest, WindowParkSaysWhatBecameOfTheScreenUnderTheWindow) {
         EXPECT_EQ(said, c.said);
         EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
         EXPECT_TRUE(screen_back) << "closing the window left the screen changed";
-        EXPECT_EQ(contents(elsewhere / "mine.txt"), "the user's own words");
+        EXPECT_TRUE(contents(elsewhere / "mine.txt") == "the user's own words")
+            << "the user's file elsewhere was overwritten";
         EXPECT_FALSE(fs::exists(elsewhere / "new.txt")) << "a file was made outside the folder";
     }
     fs::remove_all(elsewhere);
