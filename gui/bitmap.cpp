@@ -150,18 +150,10 @@ void Bitmap::load(const char* filename) {
 
 void Bitmap::save(const char* filename) {
     if (image == nullptr || filename == nullptr) return;
-    const data_file::Opened opened = data_file::create(filename);
-    if (opened.file == nullptr) {
-        report(filename, "cannot be written: %s", data_file::describe(opened).c_str());
-        return;
-    }
-    std::FILE* file = opened.file;
-    std::size_t written = std::fwrite(image, 1, image_size, file);
-    int write_error = errno;
-    bool closed = std::fclose(file) == 0;
-    if (written != image_size || !closed) {
-        if (written == image_size) write_error = errno;
-        report(filename, "written only in part: %s", std::strerror(write_error));
+    const data_file::Saved written = data_file::save(filename, image, image_size);
+    if (written.fault != data_file::Fault::none) {
+        report(filename, "cannot be written: %s",
+               data_file::describe(written.fault, written.error).c_str());
     }
 }
 

@@ -97,12 +97,61 @@ Opened open_path(const std::string& path) {
     return finish_open(fd, "rb");
 }
 
-// The refusal when a path names something that is there but is no regular file.
-bool refuse_if_not_regular(const std::string& path, Opened* result) {
+// Opens a file of the program's own: never through a link, never anything but a regular file.
+Opened open_own(const char* name) {
+    Opened result;
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return false;
-    result->fault = Fault::not_regular;
-    return true;
+    if (lstat(name, &info) != 0) {
+        result.fault = errno == ENOENT || errno == ENOTDIR ? Fault::not_found : Fault::unreadable;
+        result.error = errno;
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.fault = Fault::not_regular;
+        return result;
+    }
+    const int fd = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        // ELOOP: a link put in its place since the look above.
+        result.fault = errno == ENOENT  ? Fault::not_found
+                       : errno == ELOOP ? Fault::not_regular
+                                        : Fault::unreadable;
+        result.error = errno;
+        return result;
+    }
+    return finish_open(fd, "rb");
+}
+
+// All of `size` bytes to `fd`, through short writes and interruptions; 0 or errno.
+int write_all(int fd, const void* bytes, std::size_t size) {
+    const char* next = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const ssize_t put = ::write(fd, next, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) return errno;
+        if (put == 0) return EIO;
+        next += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return 0;
+}
+
+// A new file beside `name` for its next content, created here and now (never one that was
+// there already), and its name in `temp`; -1 with errno when none can be made.
+int make_temporary(const std::string& name, std::string* temp) {
+    const std::size_t slash = name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temp = folder + "." + base + "." + std::to_string(getpid()) + "-" +
+                std::to_string(serial++) + ".tmp";
+        const int fd = ::open(
+            temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 }  // namespace
@@ -119,21 +168,35 @@ std::string data_folder_in(const std::string& share, const std::string& name) {
 }
 
 Opened open_here(const char* name) {
-    return open_path(name);
+    return open_own(name);
 }
 
-Opened create(const char* name) {
-    Opened result;
-    if (refuse_if_not_regular(name, &result)) return result;
-    const int fd =
-        ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+Saved save(const char* name, const void* bytes, std::size_t size) {
+    Saved result;
+    struct stat info {};
+    if (lstat(name, &info) == 0 && !S_ISREG(info.st_mode)) {
+        result.fault = Fault::not_regular;
+        return result;
+    }
+    std::string temp;
+    const int fd = make_temporary(name, &temp);
     if (fd < 0) {
-        // A FIFO that appeared since the look above, without a reader: ENXIO.
-        result.fault = errno == ENXIO ? Fault::not_regular : Fault::unreadable;
+        result.fault = Fault::unreadable;
         result.error = errno;
         return result;
     }
-    return finish_open(fd, "wb");
+    int error = write_all(fd, bytes, size);
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    // The rename replaces whatever has the name by then, a link itself included, never
+    // what a link points to.
+    if (error == 0 && std::rename(temp.c_str(), name) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        result.fault = error == EISDIR ? Fault::not_regular : Fault::unreadable;
+        result.error = error;
+    }
+    return result;
 }
 
 Opened open(const char* name) {
@@ -145,7 +208,11 @@ Opened open(const char* name) {
 }
 
 std::string describe(const Opened& opened) {
-    switch (opened.fault) {
+    return describe(opened.fault, opened.error);
+}
+
+std::string describe(Fault fault, int error) {
+    switch (fault) {
         case Fault::none:
             return "opened";
         case Fault::not_found:
@@ -153,7 +220,7 @@ std::string describe(const Opened& opened) {
         case Fault::not_regular:
             return "not a regular file";
         case Fault::unreadable:
-            return std::strerror(opened.error);
+            return std::strerror(error);
     }
     return {};
 }

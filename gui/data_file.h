@@ -6,6 +6,11 @@
 // program's own pictures (icons, button pictures), a name without a folder is looked up in
 // the current folder first, then in the folder the program's data was installed in; every
 // other file (a caller's bitmaps, window save files) only as named.
+//
+// A file of the program's own is never reached through a symbolic link, for reading or for
+// writing: a link under its name is refused like a damaged file, so that a link planted in
+// a shared folder cannot have the program read or overwrite a file elsewhere. It is written
+// whole or not at all: into a new file beside it, which then takes its name.
 #pragma once
 
 #include <cstdio>
@@ -30,11 +35,20 @@ struct Opened {
 Opened open(const char* name);
 // Any other file: only as named.
 Opened open_here(const char* name);
-// For writing, created or emptied; something there that is not a regular file is refused.
-Opened create(const char* name);
+
+struct Saved {
+    Fault fault = Fault::none;  // not_regular, or unreadable (could not be written)
+    int error = 0;              // errno for Fault::unreadable
+};
+// Makes `size` bytes the whole content of the file `name` (mode 0644 less the umask). They
+// go to a new file in the same folder, which is flushed to the disk and then renamed over
+// the name, so a failed write leaves the file as it was, and leaves nothing else behind.
+// Something under the name that is a link or not a regular file is left alone and refused.
+Saved save(const char* name, const void* bytes, std::size_t size);
 
 // A short text for a fault, as the one line on standard error says it.
 std::string describe(const Opened& opened);
+std::string describe(Fault fault, int error);
 
 // The folder the program's data was installed in: share/<folder> beside the bin/ folder
 // that holds the executable, after the folder the program named when it installed its host

@@ -352,12 +352,10 @@ int Gwindow::write_to_disk() {
     if (bytes == 0 || (behind >= 0 && behind < bytes)) return 0;  // not this window's block
     char name[name_bytes];
     window_file_name(name, title);
-    std::FILE* file = data_file::create(name).file;
-    if (file == nullptr) return 0;
-    std::size_t put = std::fwrite(saved, 1, bytes, file);
-    bool closed = std::fclose(file) == 0;
-    if (put != bytes || !closed) {
-        std::remove(name);  // a part of the block is no use to anyone
+    const data_file::Saved written = data_file::save(name, saved, bytes);
+    if (written.fault != data_file::Fault::none) {
+        std::fprintf(stderr, "sumbuddy: %s: %s; the screen under the window stays in memory\n",
+                     name, data_file::describe(written.fault, written.error).c_str());
         return 0;
     }
     farfree(saved);

@@ -35,7 +35,9 @@ struct InputEvent {
         Key,         // code: code page 437 character or 0; scan: scan code
         ShiftFlags,  // shift_flags: BIOS 0040:0017 bits (0 right Shift, 1 left, 2 Ctrl, 3 Alt)
         FocusLost,   // release every held button and key
-        Quit,        // the user closed the window: end the program as Exit does
+        Quit,        // the user closed the window: end the program as Exit does, unless
+                     // the program asks first (take_quit_requests, pc/dos.h)
+        Stop,        // a stop signal (SIGTERM, SIGINT, SIGHUP): end the program at once
     };
     Type type;
     uint64_t time_us;  // on the host clock (now_us), never later than the pump that hands it over

@@ -18,6 +18,7 @@ const char* const kLabels[kFields] = {"Name", "Town", "Pet"};
 Gwindow notes;
 Gstring fields[kFields];
 bool window_open = false;
+bool parked = false;  // the screen under the window is in NOTES.w, not in memory
 int body_color = WHITE;
 int capitals = 0;
 
@@ -55,12 +56,14 @@ void draw_contents() {
 }
 
 void drag() {
-    notes.move();
+    notes.move();  // through hide and show: the screen under the window is in memory again
+    parked = false;
     draw_contents();
 }
 
 void resize() {
     notes.resize();
+    parked = false;
     draw_contents();
 }
 
@@ -103,6 +106,7 @@ void edit_form(int i) {
 
 void init_notes_window() {
     window_open = false;
+    parked = false;
     body_color = WHITE;
     capitals = 0;
     notes.init(300, 40, 320, 170, 0, body_color, WHITE, BLUE, "NOTES");
@@ -123,6 +127,7 @@ void open_notes_window() {
     notes.show();
     draw_contents();
     window_open = true;
+    parked = false;
 }
 
 bool close_notes_window() {
@@ -130,6 +135,7 @@ bool close_notes_window() {
     if (ask(220, 200, "Close the notes window?") != 1) return false;
     notes.hide();
     window_open = false;
+    parked = false;
     status("Window, Open brings the notes back.");
     return true;
 }
@@ -139,7 +145,10 @@ void park_notes_window() {
         status("Open the notes window first.");
         return;
     }
-    if (notes.write_to_disk()) {
+    if (parked) {
+        status("The screen under the window is parked in NOTES.w already.");
+    } else if (notes.write_to_disk()) {
+        parked = true;
         status("The screen under the window is parked in NOTES.w.");
     } else {
         status("Could not write NOTES.w; the screen stays in memory.");

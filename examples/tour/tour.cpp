@@ -5,9 +5,19 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "pc/dos.h"
+
 namespace {
 
 constexpr int kStatusTop = 466;
+char status_line[80];
+
+// Tour, Quit and a closed window ask the same: the notes typed into the form would be lost.
+bool confirm_quit() {
+    const bool yes = ask(220, 200, "Quit the tour?") == 1;
+    quit_requested();  // a close while the box was up is answered by the box
+    return yes;
+}
 
 void draw_title_bar() {
     setfillstyle(SOLID_FILL, WHITE);
@@ -35,7 +45,7 @@ bool run_command(MenuCommand command) {
             ask(220, 200, "Every widget of the toolkit");
             return true;
         case MenuCommand::quit:
-            return ask(220, 200, "Quit the tour?") == 1;
+            return confirm_quit();
         case MenuCommand::open_window:
             open_notes_window();
             return false;
@@ -63,10 +73,9 @@ bool run_command(MenuCommand command) {
 }  // namespace
 
 void status(const char* format, ...) {
-    char line[80];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
+    std::vsnprintf(status_line, sizeof status_line, format, args);
     va_end(args);
 
     the_mouse.hide();
@@ -75,8 +84,12 @@ void status(const char* format, ...) {
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     settextjustify(LEFT_TEXT, TOP_TEXT);
     setcolor(BLUE);
-    gprintxy(10, kStatusTop + 4, "%s", line);
+    gprintxy(10, kStatusTop + 4, "%s", status_line);
     the_mouse.show();
+}
+
+const char* status_text() {
+    return status_line;
 }
 
 int ask(int x, int y, const char* question) {
@@ -99,12 +112,17 @@ int tour_main() {
     open_notes_window();
     SoundQ music;  // the sound queue is installed from here to the end of the tour
     init_tune(music);
+    take_quit_requests(1);  // closing the window asks, as Tour, Quit does
     status("Welcome! Try every control. Tour, Quit ends the tour.");
 
     bool done = false;
     while (!done) {
         step_animations(chosen_animation());
         keep_tune_going(loop_tune_checked());
+        if (quit_requested()) {
+            done = confirm_quit();
+            continue;
+        }
         if (!the_mouse.LBP()) continue;
 
         const MenuCommand command = menu_bar_press();
@@ -117,6 +135,7 @@ int tour_main() {
             }
         }
     }
+    take_quit_requests(0);
     end_tune();
     closegraph();
     return 0;

@@ -14,10 +14,11 @@
 #include "gui/gui.h"
 
 // ---- tour.cpp -------------------------------------------------------------------------
-// Runs the tour until Quit is confirmed; 0 when it ends normally.
+// Runs the tour until Quit, or closing its window, is confirmed; 0 when it ends normally.
 int tour_main();
-// One line of news at the bottom of the screen (printf-style).
+// One line of news at the bottom of the screen (printf-style), and what it says now.
 void status(const char* format, ...) __attribute__((format(printf, 1, 2)));
+const char* status_text();
 // Asks a yes/no question with the OK box; 1 for OK (or Enter), 0 for CANCEL (or Esc).
 int ask(int x, int y, const char* question);
 

@@ -87,3 +87,12 @@ int kbhit();
 int getch();
 // printf to the console; the bell character (7) sounds a short beep on the speaker.
 int dos_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- The end the user asks for ----------------------------------------------------------
+
+// Closing the program's window (its close button, Alt+F4) ends the program as exit(0) does.
+// A program whose user could lose work asks first instead: after take_quit_requests(1) a
+// closed window is only a request, which quit_requested() reports (1) once, at the first
+// call after it came; the program decides. A stop signal still ends the program at once.
+void take_quit_requests(int take);
+int quit_requested();

@@ -189,6 +189,13 @@ int kbhit() {
 int getch() {
     return pc::machine().read_key();
 }
+void take_quit_requests(int take) {
+    pc::machine().take_quit_requests(take != 0);
+}
+int quit_requested() {
+    pc::machine().poll();  // takes what the host has, as any poll does
+    return pc::machine().quit_requested() ? 1 : 0;
+}
 
 int dos_printf(const char* format, ...) {
     char small[512];

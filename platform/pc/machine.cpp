@@ -47,6 +47,8 @@ void Machine::power_on() {
     activity_pending_ = false;
     program_changed_ = false;
     frames_presented_ = 0;
+    quit_taken_ = false;
+    quit_requested_ = false;
     events_.clear();
     dos_.power_on();
     bios_.power_on();
@@ -207,6 +209,12 @@ void Machine::handle_event(const host::InputEvent& e) {
             bios_.set_shift_flags(bios_.shift_flags() & 0xF0);  // the lock states stay
             break;
         case Type::Quit:
+            if (quit_taken_) {
+                quit_requested_ = true;
+                break;
+            }
+            [[fallthrough]];
+        case Type::Stop:
             // Ends the program as its own exit would: silence first, then static
             // destructors run (std::exit).
             silence_for_exit();

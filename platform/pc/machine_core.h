@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host.h"
@@ -69,6 +70,8 @@ class Machine {
     bool key_ready();
     int read_key();
     void console(const char* text, size_t length) { host().console(text, length); }
+    void take_quit_requests(bool take) { quit_taken_ = take; }
+    bool quit_requested() { return std::exchange(quit_requested_, false); }
 
     // Silence before the process ends; the timer thread stopped.
     void silence_for_exit();
@@ -125,6 +128,8 @@ class Machine {
     uint64_t pause_start_us_ = 0;
     uint64_t pause_end_us_ = 0;
     bool pausing_ = false;
+    bool quit_taken_ = false;      // a closed window is the program's to answer
+    bool quit_requested_ = false;  // ... and one was closed since the program last looked
 
     // timer
     std::mutex io_mutex_;   // the PIT, the speaker and the timer's schedule

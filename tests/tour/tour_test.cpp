@@ -10,9 +10,12 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -243,6 +246,117 @@ TEST_F(TourTest, RunsWithPlaceholdersWhenPicturesAreMissing) {
     const std::string errors = testing::internal::GetCapturedStderr();
     for (const char* file : {"spinner.icn", "swing.icn", "play.btn", "save.btn"})
         EXPECT_NE(errors.find(file), std::string::npos) << file << " not named in:\n" << errors;
+}
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Window, Park once or twice, in a folder where NOTES.w may be something planted there.
+TEST_F(TourTest, WindowParkSaysWhatBecameOfTheScreenUnderTheWindow) {
+    const fs::path elsewhere = folder.string() + "_elsewhere";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;    // in the current folder, which is the tour's
+        std::vector<std::string> said;  // the status line after each Park
+        const char* error;              // what standard error says, or ""
+    } cases[] = {
+        {"nothing there",
+         [] {},
+         {"The screen under the window is parked in NOTES.w.",
+          "The screen under the window is parked in NOTES.w already."},
+         ""},
+        {"a link to a file of the user's elsewhere",
+         [&] { fs::create_symlink(elsewhere / "mine.txt", "NOTES.w"); },
+         {"Could not write NOTES.w; the screen stays in memory."},
+         "sumbuddy: NOTES.w: not a regular file; the screen under the window stays in memory\n"},
+        {"a dangling link to a place elsewhere",
+         [&] { fs::create_symlink(elsewhere / "new.txt", "NOTES.w"); },
+         {"Could not write NOTES.w; the screen stays in memory."},
+         "sumbuddy: NOTES.w: not a regular file; the screen under the window stays in memory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless::reset();
+        reset_toolkit_state();
+        fs::remove_all(elsewhere);
+        fs::create_directories(elsewhere);
+        std::ofstream(elsewhere / "mine.txt") << "the user's own words";
+        fs::remove("NOTES.w");
+        c.plant();
+
+        std::vector<std::string> said;
+        bool screen_back = false;
+        headless::when([] { return notes_window_at(kWindowX, kWindowY) && pointer_visible(); },
+                       [] {});
+        for (std::size_t i = 0; i < c.said.size(); ++i) {
+            menu(always, kWindowMenu, 2);
+            headless::after(kSecond / 2, [&] { said.push_back(status_text()); });
+        }
+        // Closed, the window gives the screen back, from the file or from memory.
+        click(always, kWindowX + 10, kWindowY + 10);
+        headless::when(ok_box_up, [] { headless::key(13); });
+        headless::when([] { return !notes_window_at(kWindowX, kWindowY) && pointer_visible(); },
+                       [&] {
+                           screen_back = area_is(kWindowX, kWindowY, kWindowX + kWindowW,
+                                                 kWindowY + kWindowH, LIGHTGRAY);
+                       });
+        menu(always, kTourMenu, 3);
+        headless::when(ok_box_up, [] { headless::key(13); });
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(tour_main(), 0);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(headless::script_done());
+
+        EXPECT_EQ(said, c.said);
+        EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+        EXPECT_TRUE(screen_back) << "closing the window left the screen changed";
+        EXPECT_TRUE(contents(elsewhere / "mine.txt") == "the user's own words")
+            << "the user's file elsewhere was overwritten";
+        EXPECT_FALSE(fs::exists(elsewhere / "new.txt")) << "a file was made outside the folder";
+    }
+    fs::remove_all(elsewhere);
+}
+
+// Set while the tour runs: an end through exit() then is a fault of the test's program.
+bool tour_running = false;
+
+TEST_F(TourTest, ClosingTheWindowAsksAsQuitDoes) {
+    copy_pictures();
+    std::atexit([] {
+        if (!tour_running) return;
+        std::fputs("the tour ended without asking when its window was closed\n", stderr);
+        std::_Exit(1);
+    });
+    auto close_window = [] {
+        headless::send({.type = host::InputEvent::Type::Quit, .time_us = headless::now_us()});
+    };
+    std::string name_after_cancel;
+    bool asked_again = false;
+    // Notes typed into the form, then the window closed: the OK box asks; Esc keeps the tour
+    // and the notes.
+    click([] { return notes_window_at(kWindowX, kWindowY) && pointer_visible(); }, 400, 88);
+    key('a');
+    key('l');
+    key(13);
+    headless::after(kSecond / 4, close_window);
+    headless::when(ok_box_up, [] {});
+    key(27);
+    headless::when([] { return !ok_box_up() && pointer_visible(); },
+                   [&] { name_after_cancel = notes_form_name(); });
+    // Closed again, Enter ends the tour the way Quit does.
+    headless::after(kSecond / 4, close_window);
+    headless::when(ok_box_up, [&] {
+        asked_again = true;
+        headless::key(13);
+    });
+    tour_running = true;
+    EXPECT_EQ(tour_main(), 0);
+    tour_running = false;
+    EXPECT_TRUE(headless::script_done());
+    EXPECT_EQ(name_after_cancel, "al") << "the notes were lost";
+    EXPECT_TRUE(asked_again);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The tour in a real window under Xvfb, driven with xdotool as a user would: it opens,
-# Tour, Quit asks with the OK box, Enter answers it, and the program ends with status 0.
+# The tour in a real window under Xvfb, driven with xdotool as a user would: it opens;
+# closing the window (Alt+F4) asks with the OK box, and Esc keeps the tour running; Tour,
+# Quit asks the same, Enter answers it, and the program ends with status 0.
 #
 #   window_test.sh PROGRAM PICTURE_DIR
 #
@@ -68,6 +69,14 @@ wx=$X wy=$Y
 # The tour's screen: the white title bar and the blue title bar of the notes window.
 await 200 5 "#FFFFFF" "no title bar"
 await 400 50 "#0000AA" "no notes window"
+
+# Alt+F4 closes the window, where no window manager does it, as the close button would:
+# the tour asks first, and Esc answers "no".
+xdotool key alt+F4
+await 250 230 "#FFFFFF" "no OK box after Alt+F4 (the tour ended: $(kill -0 "$pid" 2>/dev/null && echo no || echo yes))"
+xdotool key Escape
+await 250 230 "#AAAAAA" "the OK box stayed after Esc"
+kill -0 "$pid" 2>/dev/null || fail "the tour ended although Esc answered the OK box"
 
 # Tour, drag to Quit, release: the OK box comes up (the white top edge of its OK button).
 move 20 5

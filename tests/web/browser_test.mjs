@@ -5,11 +5,18 @@
 // addition turn by mouse and by touch (one answer wrong, a resize and a mute in the middle),
 // reads RIGHT!, SORRY and the score from the canvas, finds the feedback tones' frequencies in
 // what the audio worklet played, opens a second tab beside the first, exits to the goodbye
-// screen, and starts again from the service worker's copy with the network gone.
+// screen, and starts again from the service worker's copy with the network gone. All of it
+// is served with the page's strict Content-Security-Policy as a header. Then the offline
+// copy as plain static hosting serves it (no cache headers, files weeks old): a new deploy
+// is running by the second visit, a file cut short in an upload is never kept and the page
+// says the files are damaged until they are whole, and a damaged offline copy mends itself.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import path from "node:path";
 
-import { serve } from "../../tools/web_server.mjs";
+import { kContentSecurityPolicy, serve } from "../../tools/web_server.mjs";
 import { launch } from "./browser.mjs";
 import {
   Colour,
@@ -171,6 +178,69 @@ const { context } = browser;
 const page = context.pages()[0] || (await context.newPage());
 const errors = [];
 page.on("pageerror", (e) => errors.push(e.message));
+// What the policy blocked, in every page of the context.
+await context.addInitScript(() => {
+  window.sumbuddyTestViolations = [];
+  document.addEventListener("securitypolicyviolation", (e) => {
+    window.sumbuddyTestViolations.push(`${e.violatedDirective} ${e.blockedURI} ${e.sourceFile}:${e.lineNumber}`);
+  });
+});
+
+// ---- The offline copy as static hosting serves it ----------------------------------------
+
+// A copy of the site to deploy, change and serve.
+function deployment() {
+  const folder = mkdtempSync(path.join(tmpdir(), "sumbuddy-deploy-"));
+  cpSync(site, folder, { recursive: true });
+  return folder;
+}
+// The service worker of the files now in `folder`, as the build writes it.
+function writeServiceWorker(folder) {
+  execFileSync("cmake", [
+    `-DSITE=${folder}`,
+    `-DTEMPLATE=${path.join(root, "platform/hosts/web/page/sw.js.in")}`,
+    "-P",
+    path.join(root, "platform/hosts/web/service_worker.cmake"),
+  ]);
+}
+const cacheOf = (folder) => /const kCache = "([^"]+)"/.exec(readFileSync(path.join(folder, "sw.js"), "utf8"))[1];
+// A check that counts as not yet while the page is between documents.
+const safely = (check) => async () => {
+  try {
+    return await check();
+  } catch {
+    return false;
+  }
+};
+const mainScreenIn = (p) => safely(async () => mainScreenShown(await grab(p)));
+// The offline copy of `name` complete and in charge, nothing left to install.
+const offlineCopy = (p, name) =>
+  safely(() =>
+    p.evaluate(async (cache) => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return !!r && !!r.active && !r.installing && !r.waiting && (await caches.keys()).includes(cache);
+    }, name));
+const cachedSize = (p, file) =>
+  p.evaluate(async (f) => {
+    const name = (await caches.keys()).find((n) => n.startsWith("sumbuddy-"));
+    const hit = name && (await (await caches.open(name)).match(f));
+    return hit ? (await hit.arrayBuffer()).byteLength : -1;
+  }, file);
+// Served as static hosting does, with Last-Modified weeks ago, in a browser of its own.
+async function staticHosting(folder, body) {
+  const weeksAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000);
+  const hosting = await serve(folder, { prefix: "sumbuddy", caching: "static", lastModified: weeksAgo });
+  const own = await launch();
+  try {
+    const p = own.context.pages()[0] || (await own.context.newPage());
+    await body(p, hosting.url);
+  } finally {
+    await own.close();
+    hosting.server.closeAllConnections();
+    hosting.server.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
 const golden = path.join(root, "docs/main-screen.png");
 let mainPicture = null;
 
@@ -182,7 +252,10 @@ try {
       const g = await grab(page);
       return mainScreenShown(g) && g;
     });
-    mainPicture = await loadPicture(page, golden);
+    // Decoded in a blank page: the site's own policy allows no data: pictures.
+    const blank = await context.newPage();
+    mainPicture = await loadPicture(blank, golden);
+    await blank.close();
     const cursor = { x0: 319 - 16, y0: 239 - 16, x1: 319 + 16, y1: 239 + 16 };
     const diff = f.differences(mainPicture, [cursor]);
     assert.equal(diff.length, 0, `pixels differ from ${golden}: ${JSON.stringify(diff.slice(0, 5))}`);
@@ -299,6 +372,19 @@ try {
     assert.ok(asyncifyPeak > 0 && asyncifyPeak * 8 <= asyncifySize, "too little room for deeper nesting");
   });
 
+  await step("the page runs under its own strict Content-Security-Policy, sent as a header too", async () => {
+    const response = await fetch(url);
+    const header = response.headers.get("content-security-policy");
+    assert.equal(header, kContentSecurityPolicy);
+    const html = await response.text();
+    const meta = /<meta http-equiv="Content-Security-Policy" content="([^"]+)">/.exec(html);
+    assert.ok(meta, "the page declares no policy of its own");
+    assert.equal(meta[1], header, "the page's policy and the server's differ");
+    assert.doesNotMatch(header, /'unsafe-inline'|'unsafe-eval'|\*|data:|blob:/, "the policy lets in more than the page needs");
+    assert.doesNotMatch(html, /<script>|<script(?![^>]*\bsrc=)[^>]*>|<style|\sstyle=|\son[a-z]+=/, "inline script or style in the page");
+    assert.deepEqual(await page.evaluate(() => window.sumbuddyTestViolations), []);
+  });
+
   await step("File, Exit says goodbye and leaves nothing running", async () => {
     await waitFor("the service worker", () => page.evaluate(() => navigator.serviceWorker.ready.then(() => true)));
     const button = await pagePoint(page, Place.fileButton);
@@ -328,6 +414,60 @@ try {
   });
 
   await step("no errors in the page", async () => assert.deepEqual(errors, []));
+
+  await step("a new deploy is running by the second visit, with files weeks old", async () => {
+    const folder = deployment();
+    await staticHosting(folder, async (p, at) => {
+      await p.goto(at);
+      await waitFor("the main screen", mainScreenIn(p));
+      await waitFor("the offline copy", offlineCopy(p, cacheOf(folder)));
+      // The next build, deployed: its program marks itself, and its service worker is new.
+      appendFileSync(path.join(folder, "sumbuddy.js"), '\nself.sumbuddyTestBuild = "next";\n');
+      writeServiceWorker(folder);
+      await p.goto(at); // the first visit after the deploy finds the new service worker
+      await waitFor("the main screen on the first visit after the deploy", mainScreenIn(p));
+      await waitFor("the new offline copy", offlineCopy(p, cacheOf(folder)));
+      await p.goto(at);
+      await waitFor("the main screen on the second visit", mainScreenIn(p));
+      assert.equal(await p.evaluate(() => self.sumbuddyTestBuild), "next", "the second visit still runs the old build");
+    });
+  });
+
+  for (const file of ["sumbuddy.wasm", "sumbuddy.js"]) {
+    await step(`${file} cut short in an upload: the page says the files are damaged, then starts once they are whole`, async () => {
+      const folder = deployment();
+      const whole = readFileSync(path.join(folder, file));
+      writeFileSync(path.join(folder, file), whole.subarray(0, whole.length >> 1));
+      await staticHosting(folder, async (p, at) => {
+        await p.goto(at);
+        const said = await waitFor("the damaged-files notice", safely(async () => {
+          const m = p.locator("#message");
+          return (await m.isVisible()) && /damaged/.test(await m.innerText()) && (await m.innerText());
+        }));
+        assert.match(said, /copy .* again/, `the notice says what to do: "${said}"`);
+        assert.ok(!(await p.locator("#screen").isVisible()), "the canvas is shown beside the notice");
+        // The upload done again: the next visit starts, and the offline copy is whole.
+        writeFileSync(path.join(folder, file), whole);
+        await p.goto(at);
+        await waitFor("the main screen once the files are whole", mainScreenIn(p));
+        await waitFor("the offline copy", offlineCopy(p, cacheOf(folder)));
+        assert.equal(await cachedSize(p, file), whole.length);
+
+        // A damaged offline copy: the start clears it and loads from the network once.
+        await p.evaluate(async (f) => {
+          const name = (await caches.keys()).find((n) => n.startsWith("sumbuddy-"));
+          const cache = await caches.open(name);
+          const kept = await (await cache.match(f)).arrayBuffer();
+          const type = f.endsWith(".js") ? "text/javascript" : "application/wasm";
+          await cache.put(f, new Response(kept.slice(0, 4096), { headers: { "Content-Type": type } }));
+        }, file);
+        await p.goto(at);
+        await waitFor("the main screen after a damaged offline copy", mainScreenIn(p));
+        await waitFor("the offline copy again", offlineCopy(p, cacheOf(folder)));
+        assert.equal(await cachedSize(p, file), whole.length);
+      });
+    });
+  }
 } finally {
   await browser.close();
   server.close();

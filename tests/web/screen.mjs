@@ -130,7 +130,8 @@ export async function grab(page, area = null) {
   return new Frame(width, height, pixels);
 }
 
-// A PNG of the tree as a Frame, decoded by the browser.
+// A PNG of the tree as a Frame, decoded by the browser in `page` (one that allows data:
+// pictures, such as a blank page).
 export async function loadPicture(page, file) {
   const url = "data:image/png;base64," + readFileSync(file).toString("base64");
   const { width, height, data } = await page.evaluate(async (src) => {

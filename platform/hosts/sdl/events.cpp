@@ -73,7 +73,7 @@ void WindowHost::pump(std::vector<host::InputEvent>& events) {
     if (shut_down_) return;
     // SIGTERM, SIGINT or SIGHUP: the end the program makes when its window is closed.
     if (host_kit::stop_signal() != 0) {
-        events.push_back({.type = host::InputEvent::Type::Quit, .time_us = clock_us()});
+        events.push_back({.type = host::InputEvent::Type::Stop, .time_us = clock_us()});
     }
     if (video_ok_) {
         uint64_t now = clock_us();

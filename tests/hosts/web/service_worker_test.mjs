@@ -14,7 +14,7 @@ function worker(name, version, storage) {
   const source = template
     .replaceAll("@SUMBUDDY_WEB_CACHE@", name)
     .replaceAll("@SUMBUDDY_WEB_VERSION@", version)
-    .replaceAll("@SUMBUDDY_WEB_FILES@", '"./", "index.html"');
+    .replaceAll("@SUMBUDDY_WEB_FILES@", '"./": "", "index.html": ""');
   const listeners = {};
   const self = {
     addEventListener: (type, f) => (listeners[type] = f),

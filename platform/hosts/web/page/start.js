@@ -1,0 +1,129 @@
+// Starts the program in the page: checks what the browser offers, keeps an offline copy through
+// the service worker, wires the page's buttons and loads the program.
+//
+// A start that fails because a file is damaged (a program that does not compile, a script
+// cut short, the files of two builds mixed) clears the offline copy, fetches the files again
+// from the network past the browser's cache, and loads once more. Should that fail too, the
+// page says so in plain words.
+(function () {
+  "use strict";
+  // The files a start needs, as the site names them.
+  var kStartFiles = ["./", "start.js", "page.css", "sumbuddy.js", "sumbuddy.wasm", "speaker-worklet.js"];
+  // The program's name is the page's title; its offline copies are the caches whose names
+  // start with the name the page's meta "offline-cache" gives (the build writes both).
+  var kName = document.title || "The program";
+  var cacheMeta = document.querySelector('meta[name="offline-cache"]');
+  var kCachePrefix = (cacheMeta ? cacheMeta.content : "sumbuddy") + "-";
+  var kRetried = kCachePrefix + "fetched-again";
+
+  function fail(text) {
+    document.getElementById("message").textContent = text;
+    document.body.classList.add("failed");
+  }
+  function note(key, value) {
+    try {
+      if (value) sessionStorage.setItem(key, value);
+      else sessionStorage.removeItem(key);
+      return true;
+    } catch (e) {
+      return false; // no storage for this page: no second try
+    }
+  }
+  function noted(key) {
+    try {
+      return sessionStorage.getItem(key);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    fail(kName + " needs a browser that runs WebAssembly. Please open this page in a newer browser.");
+    return;
+  }
+  if (!(window.AudioContext || window.webkitAudioContext)) {
+    fail(kName + " needs a browser that plays Web Audio. Please open this page in a newer browser.");
+    return;
+  }
+
+  var started = false;
+  var failedStart = false;
+  function damagedStart(what) {
+    if (started || failedStart) return;
+    failedStart = true;
+    console.warn(kName + ": the start failed (" + what + ")");
+    if (noted(kRetried) || !note(kRetried, "1")) {
+      note(kRetried, null);
+      fail(kName + "'s files on this website are damaged or incomplete, so it cannot start. " +
+        "Please ask whoever looks after the website to copy " + kName + "'s files to it again, " +
+        "then reload this page.");
+      return;
+    }
+    fail(kName + " is fetching its files again\u2026");
+    fetchAgain().then(
+      function () { location.reload(); },
+      function () {
+        note(kRetried, null);
+        fail(kName + "'s files were damaged and could not be fetched again. " +
+          "Check the connection and reload the page.");
+      });
+  }
+  // The offline copy gone, and the browser's own cache given the network's files.
+  function fetchAgain() {
+    var workers = "serviceWorker" in navigator
+      ? navigator.serviceWorker.getRegistrations().then(function (all) {
+          return Promise.all(all.map(function (r) { return r.unregister(); }));
+        })
+      : Promise.resolve();
+    var copies = window.caches
+      ? caches.keys().then(function (names) {
+          return Promise.all(names.filter(function (n) { return n.indexOf(kCachePrefix) === 0 && /^[0-9a-f]{16}$/.test(n.slice(kCachePrefix.length)); })
+            .map(function (n) { return caches.delete(n); }));
+        })
+      : Promise.resolve();
+    return Promise.all([workers, copies]).then(function () {
+      return Promise.all(kStartFiles.map(function (file) {
+        return fetch(file, { cache: "reload", credentials: "same-origin" }).then(function (r) {
+          return r.arrayBuffer();
+        });
+      }));
+    });
+  }
+
+  if ("serviceWorker" in navigator) {
+    navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).catch(function (e) {
+      console.warn(kName + ": no offline copy (" + e + ")");
+    });
+  }
+  document.getElementById("fullscreen").addEventListener("click", function () {
+    SumbuddyPage.toggleFullscreen();
+  });
+  document.getElementById("again").addEventListener("click", function () {
+    location.reload();
+  });
+  var stage = document.getElementById("stage");
+  stage.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+  stage.addEventListener("wheel", function (e) { e.preventDefault(); }, { passive: false });
+  stage.addEventListener("dblclick", function (e) { e.preventDefault(); });
+  window.Module = {
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    onRuntimeInitialized: function () {
+      started = true;
+      note(kRetried, null);
+    },
+    onAbort: function (what) {
+      if (!started) damagedStart(what);
+      else fail(kName + " stopped (" + what + "). Reload the page to start again.");
+    },
+    onGoodbye: function () { document.body.classList.add("ended"); },
+  };
+  var script = document.createElement("script");
+  script.src = "sumbuddy.js";
+  // A script cut short does not run: its syntax error is the sign.
+  window.addEventListener("error", function (e) {
+    if (e.filename && /sumbuddy\.js$/.test(e.filename.split("?")[0])) damagedStart(e.message);
+  });
+  script.onerror = function () { fail(kName + " could not be loaded. Check the connection and reload the page."); };
+  document.body.appendChild(script);
+})();
