@@ -354,8 +354,8 @@ int Gwindow::write_to_disk() {
     window_file_name(name, title);
     const data_file::Saved written = data_file::save(name, saved, bytes);
     if (written.fault != data_file::Fault::none) {
-        std::fprintf(stderr, "sumbuddy: %s: %s; the screen under the window stays in memory\n",
-                     name, data_file::describe(written.fault, written.error).c_str());
+        toolkit::report(name, "%s; the screen under the window stays in memory",
+                        data_file::describe(written.fault, written.error).c_str());
         return 0;
     }
     farfree(saved);

@@ -216,15 +216,6 @@ TEST_F(TourTest, EveryWidgetOnceAndTheScreenComesBack) {
     menu(always, kTourMenu, 3);
     headless::when(ok_box_up, [] { headless::key(13); });
 
-    headless::on_poll([] {
-        static int n = 0;
-        if (++n % 2000 == 0) {
-            char p[64];
-            snprintf(p, 64, "/tmp/tourdbg/p%05d.png", n / 2000);
-            headless::save_png(p, true);
-        }
-        return true;
-    });
     EXPECT_EQ(tour_main(), 0);
     EXPECT_TRUE(headless::script_done());
 
@@ -270,15 +261,17 @@ TEST_F(TourTest, WindowParkSaysWhatBecameOfTheScreenUnderTheWindow) {
         {"a link to a file of the user's elsewhere",
          [&] { fs::create_symlink(elsewhere / "mine.txt", "NOTES.w"); },
          {"Could not write NOTES.w; the screen stays in memory."},
-         "sumbuddy: NOTES.w: not a regular file; the screen under the window stays in memory\n"},
+         "Toolkit tour: NOTES.w: not a regular file; the screen under the window stays in "
+         "memory\n"},
         {"a dangling link to a place elsewhere",
          [&] { fs::create_symlink(elsewhere / "new.txt", "NOTES.w"); },
          {"Could not write NOTES.w; the screen stays in memory."},
-         "sumbuddy: NOTES.w: not a regular file; the screen under the window stays in memory\n"},
+         "Toolkit tour: NOTES.w: not a regular file; the screen under the window stays in "
+         "memory\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        headless::reset();
+        headless::reset({.name = "Toolkit tour", .folder = "tour"});
         reset_toolkit_state();
         fs::remove_all(elsewhere);
         fs::create_directories(elsewhere);
