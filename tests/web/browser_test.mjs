@@ -203,7 +203,11 @@ function writeServiceWorker(folder) {
     path.join(root, "platform/hosts/web/service_worker.cmake"),
   ]);
 }
-const cacheOf = (folder) => /const kCache = "([^"]+)"/.exec(readFileSync(path.join(folder, "sw.js"), "utf8"))[1];
+// The offline cache's name that a site's service worker uses: the program's prefix and the build.
+const cacheOf = (folder) => {
+  const sw = readFileSync(path.join(folder, "sw.js"), "utf8");
+  return /const kPrefix = "([^"]+)"/.exec(sw)[1] + /const kCache = kPrefix \+ "([^"]+)"/.exec(sw)[1];
+};
 // A check that counts as not yet while the page is between documents.
 const safely = (check) => async () => {
   try {
