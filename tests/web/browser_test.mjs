@@ -230,6 +230,9 @@ const cachedSize = (p, file) =>
     const hit = name && (await (await caches.open(name)).match(f));
     return hit ? (await hit.arrayBuffer()).byteLength : -1;
   }, file);
+// A start that finds its files damaged fetches them again and loads a second time; on a slow,
+// busy machine that takes a while.
+const kRecoveryMs = 40000;
 // Served as static hosting does, with Last-Modified weeks ago, in a browser of its own.
 async function staticHosting(folder, body) {
   const weeksAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000);
@@ -424,7 +427,7 @@ try {
     await staticHosting(folder, async (p, at) => {
       await p.goto(at);
       await waitFor("the main screen", mainScreenIn(p));
-      await waitFor("the offline copy", offlineCopy(p, cacheOf(folder)));
+      await waitFor("the offline copy", offlineCopy(p, cacheOf(folder)), kRecoveryMs);
       // The next build, deployed: its program marks itself, and its service worker is new.
       appendFileSync(path.join(folder, "sumbuddy.js"), '\nself.sumbuddyTestBuild = "next";\n');
       writeServiceWorker(folder);
@@ -453,8 +456,8 @@ try {
         // The upload done again: the next visit starts, and the offline copy is whole.
         writeFileSync(path.join(folder, file), whole);
         await p.goto(at);
-        await waitFor("the main screen once the files are whole", mainScreenIn(p));
-        await waitFor("the offline copy", offlineCopy(p, cacheOf(folder)));
+        await waitFor("the main screen once the files are whole", mainScreenIn(p), kRecoveryMs);
+        await waitFor("the offline copy", offlineCopy(p, cacheOf(folder)), kRecoveryMs);
         assert.equal(await cachedSize(p, file), whole.length);
 
         // A damaged offline copy: the start clears it and loads from the network once.
@@ -466,8 +469,8 @@ try {
           await cache.put(f, new Response(kept.slice(0, 4096), { headers: { "Content-Type": type } }));
         }, file);
         await p.goto(at);
-        await waitFor("the main screen after a damaged offline copy", mainScreenIn(p));
-        await waitFor("the offline copy again", offlineCopy(p, cacheOf(folder)));
+        await waitFor("the main screen after a damaged offline copy", mainScreenIn(p), kRecoveryMs);
+        await waitFor("the offline copy again", offlineCopy(p, cacheOf(folder)), kRecoveryMs);
         assert.equal(await cachedSize(p, file), whole.length);
       });
     });
