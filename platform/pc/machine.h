@@ -17,6 +17,10 @@ namespace pc {
 // interrupt vectors, PIT, speaker (off), keyboard buffer, shift flags, mouse driver, the VGA
 // in the text mode. Stops the machine's timer thread if one runs.
 void reset();
+// Runs `hook` at the start of every later reset(), once however often it is added. A
+// library that keeps state of its own over the machine (the graphics library) adds its
+// shut-down here, so a reset brings it back to its start as well.
+void on_reset(void (*hook)());
 
 // The visible page, the palette and the mouse cursor as a host would show them now.
 host::Frame current_frame();
