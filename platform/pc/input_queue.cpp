@@ -91,6 +91,9 @@ bool Machine::deliver_input(uint64_t now, bool all) {
         shown_move_ = is_move(e);
         input_read_ = false;
         delivered = true;
+        // A move is the cursor's, not the program's work: it is shown with the next frame.
+        if (!shown_move_) activity_pending_ = true;
+        input_fed_ = true;
     }
     return delivered;
 }

@@ -54,10 +54,10 @@ void Machine::power_on() {
     const uint64_t now = host().now_us();
     last_pump_us_ = last_present_us_ = now;
     reads_ = 0;
+    quiet_polls_ = 0;
     seen_ticks_ = 0;
     seen_retrace_ = false;
-    slept_for_tick_ = false;
-    idle_tick_wakes_ = 0;
+    last_fresh_us_ = now;
     lag_us_ = 0;
     queue_head_ = queue_count_ = 0;
     shown_input_ = shown_move_ = input_read_ = false;
@@ -124,7 +124,7 @@ void Machine::pump_input() {
     events_.clear();
     host().pump(events_);
     for (const host::InputEvent& e : events_) queue_event(e);
-    if (deliver_input(host().now_us(), pausing_)) activity_pending_ = true;
+    deliver_input(host().now_us(), pausing_);
 }
 
 uint64_t Machine::next_tick_us(uint64_t now, uint32_t stride) {
@@ -146,10 +146,16 @@ uint64_t Machine::wake_us(uint64_t now, uint8_t reads, bool* for_tick) {
     uint64_t until = UINT64_MAX;
     if (reads & kTicks) {
         if (bios_.ticks() != seen_ticks_) return now;
+        // A program that also waits for input, and has done nothing for a while when the
+        // tick moved, wakes for every second tick, then every fourth, then every eighth.
         uint32_t stride = 1;
-        if ((reads & kInput) && idle_tick_wakes_ >= kIdleTickWakes)
-            stride = std::min<uint32_t>(
-                kMaxTickStride, 2u << ((idle_tick_wakes_ - kIdleTickWakes) / kIdleTickWakes));
+        if (reads & kInput) {
+            const uint64_t idle = now - last_fresh_us_;
+            stride = idle < kIdleTicksAfterUs       ? 1
+                     : idle < 2 * kIdleTicksAfterUs ? 2
+                     : idle < 3 * kIdleTicksAfterUs ? 4
+                                                    : kMaxTickStride;
+        }
         until = next_tick_us(now, stride);
         *for_tick = true;
     }
@@ -181,8 +187,8 @@ void Machine::poll(Read kind) {
     if (now - last_pump_us_ >= kPumpIntervalUs) {
         last_pump_us_ = now;
         pump_input();
-    } else if (deliver_input(now, false)) {
-        activity_pending_ = true;
+    } else {
+        deliver_input(now, false);
     }
 
     const uint32_t generation = vga_.generation();
@@ -194,21 +200,37 @@ void Machine::poll(Read kind) {
         seen_cursor_ = cursor;
         seen_acts_ = acts_;
         activity_pending_ = false;
+        input_fed_ = false;
         program_changed_ = true;
         reads_ = kind;
-        idle_tick_wakes_ = 0;
-        slept_for_tick_ = false;
+        quiet_polls_ = 0;
+        last_fresh_us_ = now;
         present_if_changed(now, !presented_once_);
         return;
     }
 
-    // Nothing new: the program waits. Its time rejoins the host's.
+    // Nothing new. Once that has lasted a round of the program's loop, the program waits,
+    // and its time rejoins the host's. A moved pointer is new only to the program's reads:
+    // it gets its round to see it.
     reads_ |= kind;
-    lag_us_ = 0;
-    if (slept_for_tick_) {
-        slept_for_tick_ = false;
-        if (idle_tick_wakes_ < 4 * kIdleTickWakes) ++idle_tick_wakes_;
+    if (input_fed_) {
+        input_fed_ = false;
+        quiet_polls_ = 0;
+        return;
     }
+    // A value the program reads that moved by itself (the tick count, the retrace bit) is
+    // new as well: the program gets its round to act on it.
+    if (((reads_ & kTicks) && bios_.ticks() != seen_ticks_) ||
+        ((reads_ & kRetrace) && Vga::in_retrace(now) != seen_retrace_)) {
+        quiet_polls_ = 0;
+        return;
+    }
+    if (quiet_polls_ < kPollsBeforeSleep) {
+        ++quiet_polls_;
+        present_if_changed(now, false);  // the moved cursor, once a display frame
+        return;
+    }
+    lag_us_ = 0;
     // What the program changed is shown as soon as it waits; the cursor that only followed
     // the pointer waits for the next display frame.
     present_if_changed(now, program_changed_ || !presented_once_);
@@ -216,14 +238,17 @@ void Machine::poll(Read kind) {
     const uint64_t until = wake_us(now, reads_, &for_tick);
     if (until <= now) return;
     h.sleep_until_us(until);
+    quiet_polls_ = 0;
+    reads_ = 0;  // rebuilt by the program's next round
+    input_fed_ = false;
     const uint64_t woke = h.now_us();
-    slept_for_tick_ = for_tick && woke >= until;
     if (kind == kRetrace && !for_tick && woke > until) note_late_wake(until, woke);
     // The sleep may have ended for input: it is taken now, for the read that follows.
     run_due_interrupts(woke);
     end_beep_if_due(woke);
     last_pump_us_ = woke;
     pump_input();
+    present_if_changed(woke, false);  // a sleep that ended for the next display frame
 }
 
 void Machine::pause(uint64_t delay_us) {
@@ -403,7 +428,9 @@ host::Frame current_frame() {
 }
 
 void take_input() {
-    machine().pump_input();
+    Machine& m = machine();
+    m.pump_input();
+    m.deliver_input(m.host().now_us(), true);
 }
 
 void set_dos_version(uint8_t major, uint8_t minor) {

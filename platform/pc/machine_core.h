@@ -35,10 +35,16 @@ constexpr uint64_t kFrameIntervalUs = 16000;  // changes are shown at least this
 constexpr uint64_t kInputHoldCapUs = 40000;
 constexpr uint64_t kInputReadWaitUs = 250000;
 constexpr size_t kInputQueueSize = 64;
-// A program that waits for input and also reads the tick count, but does nothing when the
-// tick moves: after kIdleTickWakes such wakes, it wakes every second, fourth, then eighth
-// tick only.
-constexpr int kIdleTickWakes = 4;
+// A program that reads several values in a row (the pointer against each of ten icons) is
+// not waiting yet: a poll sleeps only once this many polls in a row have found nothing new
+// (the program goes round a loop), counted again after every wake. A round costs a few
+// microseconds.
+constexpr int kPollsBeforeSleep = 64;
+// A program that waits for input and also reads the tick count, but has done nothing for
+// kIdleTicksAfterUs (the tick moving made it do nothing either): it wakes for every second
+// tick, after twice that for every fourth, then every eighth. Something it does every so
+// many ticks comes at most seven ticks late, and only after such a quiet spell.
+constexpr uint64_t kIdleTicksAfterUs = 2000000;
 constexpr uint32_t kMaxTickStride = 8;
 
 // Inside a timer handler (on whichever thread runs it): its depth and scheduled time.
@@ -98,7 +104,10 @@ class Machine {
     MouseDriver::Pause pause_window() const { return {pause_start_us_, pause_end_us_, pausing_}; }
     // ---- input queue (input_queue.cpp) ----
     void queue_event(const host::InputEvent& event);
+
+  public:
     bool deliver_input(uint64_t now, bool all);  // true when a state was handed over
+  private:
     bool input_gate_open(const host::InputEvent& next, uint64_t now) const;
     uint64_t input_due_us() const;  // when the next queued state may be shown (MAX: not by time)
     void input_read() { input_read_ = true; }
@@ -147,12 +156,13 @@ class Machine {
     uint32_t seen_cursor_ = 0;
     uint32_t acts_ = 0;  // bumped by what the program does besides drawing (sound, ports)
     uint32_t seen_acts_ = 0;
-    bool activity_pending_ = false;  // input was handed over since the last poll
-    uint8_t reads_ = 0;              // what the program read since anything last changed
-    uint32_t seen_ticks_ = 0;        // the tick count and retrace bit as last read
+    bool activity_pending_ = false;  // input was handed over since the last poll (not moves)
+    bool input_fed_ = false;         // ... or moves
+    uint8_t reads_ = 0;        // what the program read since anything changed, or since it woke
+    int quiet_polls_ = 0;      // polls in a row that found nothing new
+    uint32_t seen_ticks_ = 0;  // the tick count and retrace bit as last read
     bool seen_retrace_ = false;
-    bool slept_for_tick_ = false;  // the last sleep ended at a tick
-    int idle_tick_wakes_ = 0;      // tick wakes in a row after which the program did nothing
+    uint64_t last_fresh_us_ = 0;  // when a poll last found something new
     // Program time runs this much behind the host's after a pause or a retrace wait that
     // woke late (by no more than the speaker's latency), until the next sleep.
     uint64_t lag_us_ = 0;

@@ -84,6 +84,7 @@ TEST(Wake, WhatTheProgramReadsDecidesWhatEndsItsSleeps) {
     struct Case {
         const char* name;
         std::function<bool()> turn;  // one turn of the program's loop; true: it is done
+        bool key;                    // a key comes after 1.5 s
         uint64_t run_us;
         size_t fewest_wakes, most_wakes;
     };
@@ -91,24 +92,26 @@ TEST(Wake, WhatTheProgramReadsDecidesWhatEndsItsSleeps) {
     key.code = 'a';
     const std::vector<Case> cases = {
         // Nothing but input can change what it reads: one sleep, ended by the key.
-        {"keyboard, a key after 1.5 s", [] { return kbhit() != 0; }, 3000000, 1, 1},
+        {"keyboard, a key after 1.5 s", [] { return kbhit() != 0; }, true, 3000000, 1, 1},
         // Waiting on the tick count alone: every tick, no more.
-        {"tick count alone for 2 s", [] { return peekl(0x40, 0x6C) > 1000; }, 2000000, 37, 38},
-        // A click loop that also looks at the clock but does nothing when it moves: a few
-        // wakes a second.
+        {"tick count alone for 2 s", [] { return peekl(0x40, 0x6C) > 1000; }, false, 2000000, 36,
+         37},
+        // A click loop that also looks at the clock but does nothing when it moves: every
+        // tick for two seconds, then every second, fourth, from six seconds on every eighth.
         {"tick count and mouse for 10 s",
          [] {
              (void)peekl(0x40, 0x6C);
              return mouse_buttons() != 0;
          },
-         10000000, 10, 50},
+         false, 10000000, 60, 80},
         // The retrace bit: one sleep, to the start of the retrace.
-        {"retrace", [] { return (inportb(0x3DA) & 0x08) != 0; }, 1000000, 1, 1},
+        {"retrace", [] { return (inportb(0x3DA) & 0x08) != 0; }, false, 1000000, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClockHost& h = clock_host();
-        h.input = {key};
+        h.input.clear();
+        if (c.key) h.input.push_back(key);
         h.start();
         const uint64_t end = h.now_us() + c.run_us;
         bool done = false;

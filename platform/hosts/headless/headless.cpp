@@ -5,8 +5,6 @@
 #include "hosts/headless/headless.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "host.h"
