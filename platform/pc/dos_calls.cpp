@@ -52,7 +52,9 @@ uint8_t Machine::in(uint16_t port) {
         }
         case Vga::kStatusPort: {
             poll(kRetrace);
-            const uint8_t status = Vga::status(now_us());
+            const uint64_t edge = late_retrace_edge_us_;
+            late_retrace_edge_us_ = 0;
+            const uint8_t status = Vga::status(edge ? edge : now_us());
             seen_retrace_ = (status & 0x08) != 0;
             return status;
         }

@@ -59,6 +59,7 @@ void Machine::power_on() {
     seen_retrace_ = false;
     last_fresh_us_ = now;
     lag_us_ = 0;
+    late_retrace_edge_us_ = 0;
     queue_head_ = queue_count_ = 0;
     shown_input_ = shown_move_ = input_read_ = false;
     pause_start_us_ = pause_end_us_ = 0;
@@ -140,8 +141,8 @@ uint64_t Machine::next_tick_us(uint64_t now, uint32_t stride) {
                           uint64_t{stride - 1} * pit_.divisor(TimerInterrupt::kChannel));
 }
 
-uint64_t Machine::wake_us(uint64_t now, uint8_t reads, bool* for_tick) {
-    *for_tick = false;
+uint64_t Machine::wake_us(uint64_t now, uint8_t reads, bool* for_retrace) {
+    *for_retrace = false;
     if (reads & kClock) return now;
     uint64_t until = UINT64_MAX;
     if (reads & kTicks) {
@@ -157,14 +158,13 @@ uint64_t Machine::wake_us(uint64_t now, uint8_t reads, bool* for_tick) {
                                                     : kMaxTickStride;
         }
         until = next_tick_us(now, stride);
-        *for_tick = true;
     }
     if (reads & kRetrace) {
         if (Vga::in_retrace(now) != seen_retrace_) return now;
         const uint64_t edge = seen_retrace_ ? Vga::retrace_end_us(now) : Vga::next_retrace_us(now);
         if (edge < until) {
             until = edge;
-            *for_tick = false;
+            *for_retrace = true;
         }
     }
     if (threaded_.load()) until = std::min(until, next_tick_us(now, 1));
@@ -172,7 +172,7 @@ uint64_t Machine::wake_us(uint64_t now, uint8_t reads, bool* for_tick) {
                                      unshown() ? last_present_us_ + kFrameIntervalUs : UINT64_MAX});
     if (other < until) {
         until = other;
-        *for_tick = false;
+        *for_retrace = false;
     }
     return until;
 }
@@ -234,15 +234,21 @@ void Machine::poll(Read kind) {
     // What the program changed is shown as soon as it waits; the cursor that only followed
     // the pointer waits for the next display frame.
     present_if_changed(now, program_changed_ || !presented_once_);
-    bool for_tick = false;
-    const uint64_t until = wake_us(now, reads_, &for_tick);
+    bool for_retrace = false;
+    const uint64_t until = wake_us(now, reads_, &for_retrace);
     if (until <= now) return;
     h.sleep_until_us(until);
     quiet_polls_ = 0;
     reads_ = 0;  // rebuilt by the program's next round
     input_fed_ = false;
     const uint64_t woke = h.now_us();
-    if (kind == kRetrace && !for_tick && woke > until) note_late_wake(until, woke);
+    if (for_retrace && woke > until) {
+        // Woken late for a retrace edge: the program sees the edge it waited for (a host
+        // with coarse timers would otherwise miss most retraces), and its time goes on from
+        // there if the speaker allows.
+        note_late_wake(until, woke);
+        late_retrace_edge_us_ = until;
+    }
     // The sleep may have ended for input: it is taken now, for the read that follows.
     run_due_interrupts(woke);
     end_beep_if_due(woke);

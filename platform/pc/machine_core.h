@@ -112,7 +112,7 @@ class Machine {
     uint64_t input_due_us() const;  // when the next queued state may be shown (MAX: not by time)
     void input_read() { input_read_ = true; }
     // ---- how long a poll that finds nothing new sleeps (machine.cpp) ----
-    uint64_t wake_us(uint64_t now, uint8_t reads, bool* for_tick);
+    uint64_t wake_us(uint64_t now, uint8_t reads, bool* for_retrace);
     uint64_t next_tick_us(uint64_t now, uint32_t stride);
     void mouse_interrupt(REGS& r, const SREGS& s);
     void note_late_wake(uint64_t due_us, uint64_t woke_us);
@@ -166,6 +166,7 @@ class Machine {
     // Program time runs this much behind the host's after a pause or a retrace wait that
     // woke late (by no more than the speaker's latency), until the next sleep.
     uint64_t lag_us_ = 0;
+    uint64_t late_retrace_edge_us_ = 0;  // a retrace edge the next read of 0x3DA is to see
     // input queue: events not yet shown, oldest first, and the state shown last
     host::InputEvent queue_[kInputQueueSize];
     size_t queue_head_ = 0;
