@@ -197,8 +197,9 @@ host::InputEvent event(host::InputEvent::Type type) {
 
 }  // namespace
 
-void reset() {
+void reset(const host::Program& program) {
     HeadlessHost& h = the_host();
+    host::set_program(program);
     host::install(h);
     h.clear();
     pc::reset();

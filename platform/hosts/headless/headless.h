@@ -28,8 +28,10 @@ constexpr uint64_t kPollQuantumUs = 50;
 // Fresh machine and host: clock at 0, tick count 0, no script, empty keyboard, speaker
 // off, mouse driver as after power-on, fine sleeps; and through pc::reset, whatever was
 // added with pc::on_reset (the graphics library adds its closegraph). Call at the start of
-// every test.
-void reset();
+// every test. `program` is the program as it names itself (host::program()) until the next
+// reset: its name starts the toolkit's messages, its folder is where its pictures are
+// looked for once installed.
+void reset(const host::Program& program = {});
 
 // Sleeps as coarse as a browser's timers: from now until the next reset() every sleep of
 // the machine lasts at least `sleep_us` (0: as asked) and input does not end it. The

@@ -64,6 +64,9 @@ EM_JS(void, page_save_picture, (const uint32_t* rgba, int w, int h), {
 EM_JS(void, page_goodbye, (), {
     SumbuddyPage.goodbye();
 });
+EM_JS(void, page_name_program, (const char* name, const char* folder), {
+    SumbuddyPage.nameProgram(UTF8ToString(name), UTF8ToString(folder));
+});
 // clang-format on
 
 namespace web_host {
@@ -379,7 +382,7 @@ bool PageHost::hotkey(const EmscriptenKeyboardEvent& e) {
             if (!e.repeat) {
                 const bool muted = !audio_->muted();
                 audio_->set_muted(muted);
-                std::fprintf(stderr, "Sumbuddy: sound %s\n", muted ? "off" : "on");
+                std::fprintf(stderr, "%s: sound %s\n", host::program().name, muted ? "off" : "on");
             }
             return true;
         case host_kit::HotKey::Snapshot:
@@ -558,6 +561,7 @@ void PageHost::console(const char* text, size_t length) {
 
 void install(const host::Program& program) {
     host::set_program(program);
+    page_name_program(program.name, program.folder);
     host::install(the_host());
 }
 
