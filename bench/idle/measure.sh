@@ -192,7 +192,7 @@ for i in $(seq 1 30); do
   sleep 0.3
 done
 xdotool mouseup 1
-kill "$mpid"; wait "$mpid" 2>/dev/null || true
+kill "$mpid" 2>/dev/null || true; wait "$mpid" 2>/dev/null || true
 hl_n=$(wc -l <"$work/hl_e2e")
 hl_med=$(median <"$work/hl_e2e" | awk '{ printf "%.1f", $1 / 1000 }')
 hl_p95=$(p95 <"$work/hl_e2e" | awk '{ printf "%.1f", $1 / 1000 }')
