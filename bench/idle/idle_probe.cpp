@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int kColours[] = {RED, GREEN, BLUE, YELLOW};
-constexpr uint16_t kDivisor = 2386;  // 1193182 / 2386 = 500.08 Hz
+constexpr uint16_t kDivisor = 2386;      // 1193182 / 2386 = 500.08 Hz
 constexpr int kRowX = 100, kRowY = 100;  // the menu's first row, 100 x 15
 
 long long wall_us() {

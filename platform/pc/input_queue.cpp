@@ -93,6 +93,7 @@ bool Machine::deliver_input(uint64_t now, bool all) {
         delivered = true;
         // A move is the cursor's, not the program's work: it is shown with the next frame.
         if (!shown_move_) activity_pending_ = true;
+        if (shown_move_) last_move_us_ = now;
         input_fed_ = true;
     }
     return delivered;

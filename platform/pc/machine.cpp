@@ -60,6 +60,7 @@ void Machine::power_on() {
     last_fresh_us_ = now;
     lag_us_ = 0;
     late_retrace_edge_us_ = 0;
+    last_move_us_ = 0;
     queue_head_ = queue_count_ = 0;
     shown_input_ = shown_move_ = input_read_ = false;
     pause_start_us_ = pause_end_us_ = 0;
@@ -141,6 +142,13 @@ uint64_t Machine::next_tick_us(uint64_t now, uint32_t stride) {
                           uint64_t{stride - 1} * pit_.divisor(TimerInterrupt::kChannel));
 }
 
+// When a cursor that only followed the pointer is shown at the latest: a display frame after
+// the last picture, but while the pointer keeps moving, with the wake a move brings (a frame
+// after the last move at the latest), so that a moving pointer costs no wakes of its own.
+uint64_t Machine::cursor_frame_us() const {
+    return std::max(last_present_us_, last_move_us_) + kFrameIntervalUs;
+}
+
 uint64_t Machine::wake_us(uint64_t now, uint8_t reads, bool* for_retrace) {
     *for_retrace = false;
     if (reads & kClock) return now;
@@ -169,7 +177,7 @@ uint64_t Machine::wake_us(uint64_t now, uint8_t reads, bool* for_retrace) {
     }
     if (threaded_.load()) until = std::min(until, next_tick_us(now, 1));
     const uint64_t other = std::min({next_interrupt_us(), beep_end_us(), input_due_us(),
-                                     unshown() ? last_present_us_ + kFrameIntervalUs : UINT64_MAX});
+                                     unshown() ? cursor_frame_us() : UINT64_MAX});
     if (other < until) {
         until = other;
         *for_retrace = false;

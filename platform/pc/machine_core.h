@@ -39,7 +39,7 @@ constexpr size_t kInputQueueSize = 64;
 // not waiting yet: a poll sleeps only once this many polls in a row have found nothing new
 // (the program goes round a loop), counted again after every wake. A round costs a few
 // microseconds.
-constexpr int kPollsBeforeSleep = 64;
+constexpr int kPollsBeforeSleep = 32;
 // A program that waits for input and also reads the tick count, but has done nothing for
 // kIdleTicksAfterUs (the tick moving made it do nothing either): it wakes for every second
 // tick, after twice that for every fourth, then every eighth. Something it does every so
@@ -114,6 +114,7 @@ class Machine {
     // ---- how long a poll that finds nothing new sleeps (machine.cpp) ----
     uint64_t wake_us(uint64_t now, uint8_t reads, bool* for_retrace);
     uint64_t next_tick_us(uint64_t now, uint32_t stride);
+    uint64_t cursor_frame_us() const;
     void mouse_interrupt(REGS& r, const SREGS& s);
     void note_late_wake(uint64_t due_us, uint64_t woke_us);
     // The program (not its timer handler) did something a waiting program does not do.
@@ -158,6 +159,7 @@ class Machine {
     uint32_t seen_acts_ = 0;
     bool activity_pending_ = false;  // input was handed over since the last poll (not moves)
     bool input_fed_ = false;         // ... or moves
+    uint64_t last_move_us_ = 0;      // when a move was last handed over
     uint8_t reads_ = 0;        // what the program read since anything changed, or since it woke
     int quiet_polls_ = 0;      // polls in a row that found nothing new
     uint32_t seen_ticks_ = 0;  // the tick count and retrace bit as last read

@@ -134,7 +134,7 @@ TEST_F(Display, AMovingPointerIsShownOnceAFrameAndKeepsThePollsCalm) {
         }
     }
     const uint64_t shown = headless::frames_presented() - frames;
-    EXPECT_GE(shown, 55u) << "the moving cursor is shown every display frame or so";
+    EXPECT_GE(shown, 48u) << "the moving cursor is shown every display frame or so";
     EXPECT_LE(shown, 64u) << "not once a move";
     EXPECT_LE(latest_shown, 17000u);
     EXPECT_LT(polls, 10000) << "a short round after each move, not a busy loop's 20000";

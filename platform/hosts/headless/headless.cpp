@@ -32,9 +32,11 @@ class HeadlessHost final : public host::Host {
         // A sleep until input with none coming ends where the idle limit ends the program.
         time_us = std::min(time_us, idle_deadline());
         if (coarse_us > 0) {
-            // As coarse as a browser's timers: the sleep lasts at least coarse_us and input
-            // does not end it; timed steps on the way fire at their own times.
-            const uint64_t end = std::max(time_us, clock_us + coarse_us);
+            // As coarse as a browser's timers: every sleep lasts coarse_us, whatever was
+            // asked (a longer one is slept again), and input does not end it; timed steps on
+            // the way fire at their own times.
+            (void)time_us;
+            const uint64_t end = clock_us + coarse_us;
             for (uint64_t t = next_timed_step(); t <= end; t = next_timed_step()) {
                 if (t > clock_us) clock_us = t;
                 if (!fire_next()) break;

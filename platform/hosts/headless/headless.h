@@ -34,7 +34,8 @@ constexpr uint64_t kPollQuantumUs = 50;
 void reset(const host::Program& program = {});
 
 // Sleeps as coarse as a browser's timers: from now until the next reset() every sleep of
-// the machine lasts at least `sleep_us` (0: as asked) and input does not end it. The
+// the machine lasts `sleep_us` (0: as asked), however long it asked for (the machine then
+// sleeps again), and input does not end it. The
 // script's timed steps fire on the way at their own times, and their input reaches the
 // machine at its next pump with those times, several changes at once.
 void set_coarse_sleeps(uint64_t sleep_us);
