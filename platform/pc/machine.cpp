@@ -21,7 +21,8 @@
 //       the retrace bit           its next edge
 //       the PIT's count           no sleep at all
 //     with threads, the program's handler runs beside the program and may change what it
-//     reads: a sleep also ends just after each BIOS tick's time.
+//     reads, or start a tone the host must get ready for on the program's thread: a sleep
+//     (a pause's too) lasts at most kThreadedWakeUs.
 // It allocates nothing.
 #include <algorithm>
 #include <cstdlib>
@@ -175,7 +176,7 @@ uint64_t Machine::wake_us(uint64_t now, uint8_t reads, bool* for_retrace) {
             *for_retrace = true;
         }
     }
-    if (threaded_.load()) until = std::min(until, next_tick_us(now, 1));
+    if (threaded_.load()) until = std::min({until, next_tick_us(now, 1), now + kThreadedWakeUs});
     const uint64_t other = std::min({next_interrupt_us(), beep_end_us(), input_due_us(),
                                      unshown() ? cursor_frame_us() : UINT64_MAX});
     if (other < until) {
@@ -285,6 +286,7 @@ void Machine::pause(uint64_t delay_us) {
         uint64_t until = end;
         until = std::min(until, next_interrupt_us());
         until = std::min(until, beep_end_us());
+        if (threaded_.load()) until = std::min(until, now + kThreadedWakeUs);
         if (until > now) h.sleep_until_us(until);
         const uint64_t woke = h.now_us();
         // A sleep that ends before its time ended for input: it is taken now (the mouse

@@ -46,6 +46,10 @@ constexpr int kPollsBeforeSleep = 32;
 // many ticks comes at most seven ticks late, and only after such a quiet spell.
 constexpr uint64_t kIdleTicksAfterUs = 2000000;
 constexpr uint32_t kMaxTickStride = 8;
+// While a program's timer handler runs on the timer thread, it may change what the program
+// reads or start a tone at any call: the program's sleeps last at most this long (a host
+// opens its sound device from the program's thread).
+constexpr uint64_t kThreadedWakeUs = 20000;
 
 // Inside a timer handler (on whichever thread runs it): its depth and scheduled time.
 extern thread_local int t_handler_depth;

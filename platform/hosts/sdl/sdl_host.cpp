@@ -41,8 +41,7 @@ void WindowHost::sleep_until_us(uint64_t time_us) {
         open_audio_if_wanted();
         // The device is opened from this thread: while a tone waits for it, sleeps stay
         // short. (A tone that a timer handler starts on the machine's timer thread is seen
-        // at the machine's next wake, which comes at least once a BIOS tick while that
-        // thread runs; it is played from its start.)
+        // at the machine's next wake, which comes within 20 ms while that thread runs.)
         if (!device_.load() && !audio_failed_.load() && sound_wanted_.load()) {
             time_us = std::min(time_us, clock_us() + kToneLookUs);
         }

@@ -184,7 +184,9 @@ void PageHost::sleep_until_us(uint64_t time_us) {
         uint64_t now = clock_us();
         feed_audio(now);
         if (now >= time_us) break;
-        uint64_t until = time_us;
+        // The machine may sleep until input (UINT64_MAX): the page's timer takes at most a
+        // minute at a time.
+        uint64_t until = std::min(time_us, now + 60000000);
         if (audio_rate_ > 0.0 && !audio_suspended_) until = std::min(until, now + kAudioStepUs);
         // A longer sleep ends early when input arrives, so that a program that waits calmly
         // still answers a click at once; not while that input waits for the next pump, which
