@@ -6,11 +6,17 @@
 //   idle_probe timer SECONDS  also a 500 Hz timer handler (vector 8, PIT channel 0 with
 //                             divisor 2386) that chains to the BIOS handler at its own
 //                             rate; prints the rate the handler was called at
+//   idle_probe menu SECONDS   an open menu: while the left button is held, a loop that reads
+//                             as the toolkit's menu does (tick count and buttons, x, y, tick
+//                             count and buttons again) highlights the first row
+//                             (kRowX..+100, kRowY..+15) while the pointer is on it
 //
 // On standard error, with wall-clock times in microseconds (comparable with `date +%s%N`):
 //   ready T      the picture is drawn; the program starts polling
 //   present T    the window host presented a frame
 //   press T N    the program saw press number N
+//   present T H  (menu mode) H 1 when the presented picture shows the row highlighted
+//   row T H      (menu mode) the program saw the pointer come onto (1) or leave (0) the row
 //   handler R    calls a second over 10 s (timer mode)
 #include <atomic>
 #include <chrono>
@@ -25,7 +31,8 @@
 namespace {
 
 constexpr int kColours[] = {RED, GREEN, BLUE, YELLOW};
-constexpr uint16_t kDivisor = 2386;  // 1193182 / 2386 = 500.08 Hz
+constexpr uint16_t kDivisor = 2386;      // 1193182 / 2386 = 500.08 Hz
+constexpr int kRowX = 100, kRowY = 100;  // the menu's first row, 100 x 15
 
 long long wall_us() {
     using namespace std::chrono;
@@ -68,9 +75,17 @@ void set_timer_divisor(uint16_t divisor) {
 
 int main(int argc, char** argv) {
     const bool timer = argc > 1 && std::strcmp(argv[1], "timer") == 0;
+    const bool menu = argc > 1 && std::strcmp(argv[1], "menu") == 0;
     const double seconds = argc > 2 ? std::atof(argv[2]) : 30.0;
     sdl_host::install({.name = "Idle probe"});
-    sdl_host::on_present([](uint64_t) { std::fprintf(stderr, "present %lld\n", wall_us()); });
+    if (menu) {
+        sdl_host::on_present([](uint64_t) {
+            const bool lit = getpixel(kRowX + 50, kRowY + 1) == BLACK;
+            std::fprintf(stderr, "present %lld %d\n", wall_us(), lit ? 1 : 0);
+        });
+    } else {
+        sdl_host::on_present([](uint64_t) { std::fprintf(stderr, "present %lld\n", wall_us()); });
+    }
 
     int driver = VGA;
     int mode = VGAHI;
@@ -94,6 +109,33 @@ int main(int argc, char** argv) {
     }
 
     const double start = steady_s();
+    if (menu) {
+        setfillstyle(SOLID_FILL, WHITE);
+        bar(kRowX, kRowY, kRowX + 100, kRowY + 60);
+        bool lit = false;
+        while (steady_s() - start < seconds) {
+            (void)peekl(0x40, 0x6C);
+            mouse(3, &r);
+            if (!(r.x.bx & 1)) continue;
+            mouse(3, &r);
+            const int x = r.x.cx;
+            mouse(3, &r);
+            const int y = r.x.dx;
+            (void)peekl(0x40, 0x6C);
+            mouse(3, &r);
+            if (!(r.x.bx & 1)) continue;
+            const bool on = x > kRowX && x < kRowX + 100 && y > kRowY && y < kRowY + 15;
+            if (on == lit) continue;
+            std::fprintf(stderr, "row %lld %d\n", wall_us(), on ? 1 : 0);
+            mouse(2, &r);
+            setfillstyle(SOLID_FILL, on ? BLACK : WHITE);
+            bar(kRowX + 1, kRowY + 1, kRowX + 99, kRowY + 14);
+            mouse(1, &r);
+            lit = on;
+        }
+        closegraph();
+        return 0;
+    }
     double mark_time = 0.0;
     uint32_t mark_calls = 0;
     bool reported = false;

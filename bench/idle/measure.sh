@@ -17,7 +17,13 @@
 #     mousedown 1 mouseup 1` (includes starting xdotool) and from the moment the program saw
 #     the press, to the presentation that shows the square's new colour;
 #   - the rate at which a 500 Hz timer handler (vector 8, PIT divisor 2386) was called over
-#     10 s, against 1193182 / 2386 = 500.08 a second.
+#     10 s, against 1193182 / 2386 = 500.08 a second;
+#   - wake-ups a second of the real program on its main screen, idle and with the pointer
+#     moving: the voluntary context switches of all its threads (each is one sleep);
+#   - highlight latency in an open menu (idle_probe menu): with the button held, the pointer
+#     moved onto the first row 30 times; from just before `xdotool mousemove` and from the
+#     moment the program saw the pointer on the row, to the first presentation showing the
+#     highlight: median and 95th percentile.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
@@ -44,6 +50,9 @@ wait_for() {
 present_after() { awk -v t="$2" '$1 == "present" && $2 >= t { print $2; exit }' "$1"; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 run_ns() { awk '{ print $1 }' "/proc/$1/schedstat"; }
+# Sleeps so far of every thread of the process.
+wakes() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }'; }
+p95() { sort -n | awk '{ v[NR] = $1 } END { i = int(NR * 0.95 + 0.999); if (i < 1) i = 1; print v[i] }'; }
 # cpu_over PID SECONDS [COMMAND...]: % of one core PID used (utime+stime, then schedstat)
 # over SECONDS, or while COMMAND runs when one is given.
 cpu_over() {
@@ -139,20 +148,65 @@ if [[ -x $program && -d $build/data ]]; then
   pwindow=$(xdotool search --sync --onlyvisible --name '^Sumbuddy$' | head -n1)
   eval "$(xdotool getwindowgeometry --shell "$pwindow")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-  sleep 3
-  read -r prog_idle prog_idle_sched _ <<<"$(cpu_over "$ppid" 10)"
+  sleep 8  # the main screen has waited a while
+  k0=$(wakes "$ppid")
+  read -r prog_idle prog_idle_sched prog_idle_secs <<<"$(cpu_over "$ppid" 10)"
+  k1=$(wakes "$ppid")
   mapfile -t burst < <(burst_args $((X + WIDTH / 2)) $((Y + HEIGHT / 2)))
   read -r prog_motion prog_motion_sched prog_secs <<<"$(cpu_over "$ppid" 0 xdotool "${burst[@]}")"
+  k2=$(wakes "$ppid")
+  idle_wakes=$(awk -v k="$((k1 - k0))" -v s="$prog_idle_secs" 'BEGIN { printf "%.1f", k / s }')
+  motion_wakes=$(awk -v k="$((k2 - k1))" -v s="$prog_secs" 'BEGIN { printf "%.1f", k / s }')
   prog_rate=$(awk -v s="$prog_secs" 'BEGIN { printf "%.0f", 1000 / s }')
   kill "$ppid"; wait "$ppid" 2>/dev/null || true
 fi
+
+# ---- Highlight latency in an open menu ----
+mlog=$work/menu.log
+"$probe" menu 60 2>"$mlog" &
+mpid=$!
+wait_for "$mlog" '^ready '
+mwindow=$(xdotool search --sync --onlyvisible --name '^Idle probe$' | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$mwindow")"
+# The window's picture may be scaled: the row's middle and a place below the list.
+row_x=$((X + (150 * WIDTH) / 640)); row_y=$((Y + (107 * HEIGHT) / 480))
+off_y=$((Y + (200 * HEIGHT) / 480))
+xdotool mousemove "$row_x" "$off_y" mousedown 1
+sleep 1
+: >"$work/hl_e2e"; : >"$work/hl_inproc"
+for i in $(seq 1 30); do
+  t_move=$(now_us)
+  xdotool mousemove "$row_x" "$row_y"
+  for _ in $(seq 1 200); do
+    shown=$(awk -v t="$t_move" '$1 == "present" && $2 >= t && $3 == 1 { print $2; exit }' "$mlog")
+    [[ -n $shown ]] && break
+    sleep 0.005
+  done
+  seen=$(awk -v t="$t_move" '$1 == "row" && $2 >= t && $3 == 1 { print $2; exit }' "$mlog")
+  if [[ -n $shown ]]; then
+    echo $((shown - t_move)) >>"$work/hl_e2e"
+    [[ -n $seen ]] && echo $((shown - seen)) >>"$work/hl_inproc"
+  fi
+  sleep 0.2
+  xdotool mousemove "$row_x" "$off_y"
+  sleep 0.3
+done
+xdotool mouseup 1
+kill "$mpid" 2>/dev/null || true; wait "$mpid" 2>/dev/null || true
+hl_n=$(wc -l <"$work/hl_e2e")
+hl_med=$(median <"$work/hl_e2e" | awk '{ printf "%.1f", $1 / 1000 }')
+hl_p95=$(p95 <"$work/hl_e2e" | awk '{ printf "%.1f", $1 / 1000 }')
+hl_in_med=$(median <"$work/hl_inproc" | awk '{ printf "%.1f", $1 / 1000 }')
+hl_in_p95=$(p95 <"$work/hl_inproc" | awk '{ printf "%.1f", $1 / 1000 }')
 
 echo "idle CPU while polling:      $cpu_stat % of one core (utime+stime, 10 s); $cpu_sched % (schedstat)"
 echo "CPU, pointer moving:         $motion_stat % of one core; $motion_sched % (schedstat); $motion_rate moves/s for $motion_secs s"
 if [[ -n ${prog_idle:-} ]]; then
   echo "program, main screen:        idle $prog_idle % ($prog_idle_sched % schedstat); pointer moving $prog_motion % ($prog_motion_sched % schedstat) at $prog_rate moves/s"
+  echo "program, wake-ups a second:   idle $idle_wakes; pointer moving $motion_wakes"
 fi
 echo "resident memory:             $rss MB (VmRSS), $threads threads"
 echo "first complete frame:        $first_frame_ms ms after exec"
 echo "click to presented change:   median $e2e_ms ms from xdotool (max $e2e_max ms), $inproc_ms ms from the press seen (20 clicks)"
 echo "500 Hz handler:              $rate calls/s vs 500.08 ($off %); CPU with it running $timer_cpu %"
+echo "menu highlight latency:      from xdotool median $hl_med ms, p95 $hl_p95 ms; from the move seen median $hl_in_med ms, p95 $hl_in_p95 ms ($hl_n of 30 shown)"

@@ -8,7 +8,11 @@
 #   - the program's CPU over 10 s as % of one core: /proc/PID/stat utime + stime, and the
 #     finer run time of its threads from /proc/PID/task/*/schedstat; the thread count;
 #   - BIOS ticks a second over 10 s (least-squares slope of the tick edges the program saw)
-#     against 1193182 / 2386 / 27 = 18.5201 (the handler passes every 27th interrupt on).
+#     against 1193182 / 2386 / 27 = 18.5201 (the handler passes every 27th interrupt on);
+#   - tones under load: 100 tones of 40 ms (sound, delay, nosound, delay 40), recorded with
+#     the disk driver, with a busy loop on every core (nice 0) for the run, and without:
+#     how many came out within 1 ms of 40 ms, the worst error, and the worst error of the
+#     onset spacing against 80 ms (bench/sound/tone_lengths.py).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
@@ -67,3 +71,17 @@ idle=$(measure idle)
 playing=$(measure playing)
 report "installed, empty" "$idle"
 report "playing a tune" "$playing"
+
+# tones LABEL BUSY: the tones run, recorded, with BUSY busy loops beside it.
+tones() {
+  local raw=$work/$1.raw loops=()
+  for _ in $(seq 1 "$2"); do
+    (while :; do :; done) &
+    loops+=($!)
+  done
+  SDL_DISKAUDIOFILE=$raw "$probe" tones 100 2>/dev/null || true
+  ((${#loops[@]})) && kill "${loops[@]}" 2>/dev/null
+  printf '%-18s %s\n' "$1:" "$("$here/tone_lengths.py" "$raw" 40)"
+}
+tones "tones, quiet" 0
+tones "tones, all busy" "$(nproc)"

@@ -3,9 +3,11 @@
 //
 //   sound_probe idle SECONDS     the queue installed and empty
 //   sound_probe playing SECONDS  a tune of 100 ms notes that lasts longer than SECONDS
+//   sound_probe tones COUNT      COUNT tones of 40 ms, each followed by 40 ms of silence, as
+//                                the feedback sounds them (sound, delay, nosound), then ends
 //
 // On standard error:
-//   ready          the queue is installed; the program starts polling
+//   ready          the queue is installed; the program starts polling (or sounding)
 //   ticks R N S    BIOS ticks a second R, fitted to the N tick edges seen in S seconds
 //                  (about 10 s) of the host clock
 #include <chrono>
@@ -29,6 +31,7 @@ double steady_s() {
 int main(int argc, char** argv) {
     sdl_host::install({.name = "Sound probe"});
     const bool playing = argc > 1 && std::strcmp(argv[1], "playing") == 0;
+    const bool tones = argc > 1 && std::strcmp(argv[1], "tones") == 0;
     const double seconds = argc > 2 ? std::atof(argv[2]) : 15.0;
 
     Screen modes;
@@ -44,6 +47,18 @@ int main(int argc, char** argv) {
         for (int i = 0; i < steps; ++i) q.play(440 + 40 * (i % 24 < 12 ? i % 12 : 24 - i % 24), 49);
     }
     std::fprintf(stderr, "ready\n");
+    if (tones) {
+        delay(500);  // the sound device opens
+        const int count = argc > 2 ? std::atoi(argv[2]) : 100;
+        for (int i = 0; i < count; ++i) {
+            sound(static_cast<unsigned>(600 + 100 * (i % 8)));
+            delay(40);
+            nosound();
+            delay(40);
+        }
+        delay(500);  // the last tone reaches the device
+        return 0;
+    }
 
     // From 1 s on, every tick edge for 10 s: the rate is the slope of ticks over time, fitted
     // by least squares, so the program's own lateness in seeing an edge averages out.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The toolkit tour in a real window under Xvfb: CPU while it waits (its icons animate, the
 # sound queue is installed but quiet) and while its tune plays, 10 s each, as % of one core
-# (utime + stime from /proc/PID/stat), and its resident memory.
+# (utime + stime from /proc/PID/stat), the wake-ups a second of all its threads (voluntary
+# context switches) over the same 10 s, and its resident memory.
 #
 #   bench/tour/measure.sh [BUILD_DIR]     (default: build; needs the tour and pictures targets)
 set -euo pipefail
@@ -22,6 +23,7 @@ work=$(mktemp -d)
 cp "$build"/data/*.icn "$build"/data/*.btn "$work/"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+wakes() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }'; }
 hz=$(getconf CLK_TCK)
 # cpu_over PID SECONDS: the share of one core the process used over that many seconds.
 cpu_over() {
@@ -45,7 +47,9 @@ done
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove "$((X + 600))" "$((Y + 440))"
 sleep 2
+k0=$(wakes "$pid")
 idle=$(cpu_over "$pid" 10)
+k1=$(wakes "$pid")
 rss=$(awk '/^VmRSS/ { print $2 / 1024 }' "/proc/$pid/status")
 threads=$(awk '/^Threads/ { print $2 }' "/proc/$pid/status")
 
@@ -54,9 +58,12 @@ xdotool mousemove "$((X + 26))" "$((Y + 284))" mousedown 1
 sleep 0.1
 xdotool mouseup 1 mousemove "$((X + 600))" "$((Y + 440))"
 sleep 1
+k2=$(wakes "$pid")
 playing=$(cpu_over "$pid" 10)
+k3=$(wakes "$pid")
 
-printf '%-44s %8s\n' "tour, waiting (icons animate, queue quiet)" "$idle %"
-printf '%-44s %8s\n' "tour, tune playing" "$playing %"
+printf '%-44s %8s  %5s wake-ups/s\n' "tour, waiting (icons animate, queue quiet)" "$idle %" \
+  "$(( (k1 - k0) / 10 ))"
+printf '%-44s %8s  %5s wake-ups/s\n' "tour, tune playing" "$playing %" "$(( (k3 - k2) / 10 ))"
 printf '%-44s %8s\n' "resident memory" "$rss MB"
 printf '%-44s %8s\n' "threads" "$threads"

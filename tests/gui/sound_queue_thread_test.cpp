@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 // the queue again) until the test lets it go on, or at most `hold_limit`.
 class PausingHost final : public host::Host {
   public:
-    host::Capabilities capabilities() const override { return {true, true, 0, 0}; }
+    host::Capabilities capabilities() const override { return {true, true, 0}; }
     uint64_t now_us() override {
         return static_cast<uint64_t>(
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());

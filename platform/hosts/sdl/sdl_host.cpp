@@ -39,10 +39,16 @@ WindowHost& the_host() {
 void WindowHost::sleep_until_us(uint64_t time_us) {
     if (on_program_thread() && !shut_down_) {
         open_audio_if_wanted();
-        // The device is opened only on this thread; a tone that a timer handler starts on
-        // the machine's timer thread during a long sleep must not wait for the sleep's end.
-        if (!device_.load() && !audio_failed_.load()) {
+        // The device is opened from this thread: while a tone waits for it, sleeps stay
+        // short. (A tone that a timer handler starts on the machine's timer thread is seen
+        // at the machine's next wake, which comes within 20 ms while that thread runs.)
+        if (!device_.load() && !audio_failed_.load() && sound_wanted_.load()) {
             time_us = std::min(time_us, clock_us() + kToneLookUs);
+        }
+        // An open device is closed after a quiet spell, at a pump: one wake for it.
+        if (device_.load() && !speaker_on_.load()) {
+            const uint64_t close_at = last_speaker_us_.load() + kQuietCloseUs + 1000;
+            if (close_at > clock_us()) time_us = std::min(time_us, close_at);
         }
         // A longer sleep ends early when input arrives, so that a program that waits
         // calmly still answers a click at once. Not while input waits for the next pump:

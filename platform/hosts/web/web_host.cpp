@@ -83,8 +83,7 @@ constexpr uint64_t kWaitForInputUs = 1500;  // sleeps this long or more wake for
 constexpr uint64_t kMaxBusyUs = 12000;      // the page gets a turn at least this often
 constexpr uint64_t kAudioStepUs = 10000;    // while sound runs, sleeps end this often to feed it
 constexpr uint64_t kQuietSuspendUs = 10000000;  // sound is suspended after this much silence
-constexpr uint64_t kMaxFeedUs = 250000;   // after a longer gap (a hidden tab) sound starts afresh
-constexpr uint64_t kIdleSleepUs = 54925;  // one BIOS tick (65536 / 1193182 s)
+constexpr uint64_t kMaxFeedUs = 250000;  // after a longer gap (a hidden tab) sound starts afresh
 
 const char* const kStage = "#stage";
 
@@ -101,7 +100,7 @@ class PageHost final : public host::Host {
     // its polls and waits. Every wake costs the browser a task and a timer, so a program
     // that waits wakes once a BIOS tick (input ends a sleep at once).
     host::Capabilities capabilities() const override {
-        return {.real_time_clock = true, .threads = false, .deep_idle_sleep_us = kIdleSleepUs};
+        return {.real_time_clock = true, .threads = false};
     }
     uint64_t now_us() override { return clock_us(); }
     void sleep_until_us(uint64_t time_us) override;
@@ -185,7 +184,9 @@ void PageHost::sleep_until_us(uint64_t time_us) {
         uint64_t now = clock_us();
         feed_audio(now);
         if (now >= time_us) break;
-        uint64_t until = time_us;
+        // The machine may sleep until input (UINT64_MAX): the page's timer takes at most a
+        // minute at a time.
+        uint64_t until = std::min(time_us, now + 60000000);
         if (audio_rate_ > 0.0 && !audio_suspended_) until = std::min(until, now + kAudioStepUs);
         // A longer sleep ends early when input arrives, so that a program that waits calmly
         // still answers a click at once; not while that input waits for the next pump, which
