@@ -204,7 +204,7 @@ void take_quit_requests(int take) {
     pc::machine().take_quit_requests(take != 0);
 }
 int quit_requested() {
-    pc::machine().poll();  // takes what the host has, as any poll does
+    pc::machine().poll(pc::Machine::kInput);  // takes what the host has, as any poll does
     return pc::machine().quit_requested() ? 1 : 0;
 }
 
