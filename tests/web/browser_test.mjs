@@ -1,11 +1,12 @@
 // The browser build played in Debian's headless Chromium, as a child and a teacher meet it:
 //   node tests/web/browser_test.mjs SITE_FOLDER      (tools/web.sh test builds and runs it)
 // The site is served from a sub-path. The test checks the main screen pixel for pixel
-// against the headless host's picture, goes through an option dialog, plays a whole
-// addition turn by mouse and by touch (one answer wrong, a resize and a mute in the middle),
-// reads RIGHT!, SORRY and the score from the canvas, finds the feedback tones' frequencies in
-// what the audio worklet played, opens a second tab beside the first, exits to the goodbye
-// screen, and starts again from the service worker's copy with the network gone.
+// against the headless host's picture, goes through an option dialog, picks File, Add with
+// a quick hand and plays a whole addition turn by mouse and by touch (one answer wrong, a
+// resize and a mute in the middle), reads RIGHT!, SORRY and the score from the canvas, finds
+// the feedback tones' frequencies in what the audio worklet played, enters 11 by a quick
+// double click on 1, opens a second tab beside the first, exits to the goodbye screen, and
+// starts again from the service worker's copy with the network gone.
 import assert from "node:assert/strict";
 import path from "node:path";
 
@@ -33,6 +34,8 @@ if (!site) {
 const heard = (f) => 1193182 / Math.floor(1193181 / f);
 const kRightTones = Array.from({ length: 10 }, (_, i) => heard(100 + 2000 * i));
 const kWrongTones = Array.from({ length: 10 }, (_, i) => heard(20000 - 2000 * i));
+// A time of day (seconds) that seeds the drill's cards so that the first addition is 6 + 5.
+const kElevenSeed = 65536 * 27000 + 36;
 
 let failures = 0;
 async function step(name, body) {
@@ -74,6 +77,19 @@ async function click(page, p) {
   await sleep(60);
   await page.mouse.up();
   await sleep(60);
+}
+
+// Presses on the File button, rests, drags to menu row `item` and lets go 10 ms after
+// reaching it: the quick hand of someone who knows where they are going.
+async function quickPick(page, item) {
+  const button = await pagePoint(page, Place.fileButton);
+  const row = await pagePoint(page, Place.menuRow(item));
+  await page.mouse.move(button.x, button.y);
+  await page.mouse.down();
+  await sleep(150);
+  await page.mouse.move(row.x, row.y);
+  await sleep(10);
+  await page.mouse.up();
 }
 
 async function tap(page, p) {
@@ -213,11 +229,16 @@ try {
     await waitFor("the main screen again", async () => mainScreenShown(await grab(page)));
   });
 
+  await step("File, Add dragged and released 10 ms after reaching the row starts the drill", async () => {
+    await quickPick(page, 1);
+    await waitFor("the first card", () => cardWaiting(page), 3000);
+  });
+
   await step("a whole addition turn by mouse and touch: RIGHT!, SORRY, the score, the tones", async () => {
     const audio = () => page.evaluate(() => SumbuddyPage.audio.tapped.length);
     const blocks = (from, to) =>
       page.evaluate(([a, b]) => SumbuddyPage.audio.tapped.slice(a, b).map((t) => ({ ...t, samples: Array.from(t.samples) })), [from, to]);
-    await click(page, Place.launchIcon(0));
+    if (!(await cardWaiting(page))) await click(page, Place.launchIcon(0)); // the quick pick failed
     let right = 0;
     for (let card = 1; card <= 5; ++card) {
       const shown = await waitFor(`card ${card}`, () => cardWaiting(page));
@@ -263,6 +284,28 @@ try {
     }
     await waitFor("the main screen after the turn", async () => mainScreenShown(await grab(page)));
     await resize(page, 1280, 1024);
+  });
+
+  await step("a quick double click on one digit enters it twice", async () => {
+    // The clock the drill seeds its cards from, set so that the first card is 6 + 5.
+    const p = await context.newPage();
+    await p.addInitScript((seconds) => (Date.now = () => seconds * 1000), kElevenSeed);
+    await p.goto(url);
+    await waitFor("the main screen", async () => mainScreenShown(await grab(p)));
+    await click(p, Place.launchIcon(0));
+    const shown = await waitFor("the first card", () => cardWaiting(p));
+    assert.equal(shown.a + shown.b, 11, `the first card is ${shown.a} + ${shown.b}`);
+    const one = await pagePoint(p, Place.digitKey(1));
+    await p.mouse.move(one.x, one.y);
+    for (let i = 0; i < 2; ++i) {
+      await p.mouse.down();
+      await sleep(20);
+      await p.mouse.up();
+      await sleep(20);
+    }
+    const said = await waitFor("the feedback", () => feedback(p), 3000);
+    assert.equal(said.word, "RIGHT!");
+    await p.close();
   });
 
   await step("a second tab runs a drill of its own; the first stays as it was", async () => {
