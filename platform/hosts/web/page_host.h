@@ -23,7 +23,10 @@ namespace web_host {
 
 constexpr uint64_t kWaitForInputUs = 1500;  // sleeps this long or more wake for input
 constexpr uint64_t kMaxBusyUs = 12000;      // the page gets a turn at least this often
-constexpr uint64_t kIdleSleepUs = 54925;    // one BIOS tick (65536 / 1193182 s)
+// A wait that wakes this much late still sounds on time: the worklet plays the speaker
+// further behind the page's clock than this (speaker-worklet.js, kLatency), so a change
+// stamped that late still reaches it in time.
+constexpr uint64_t kSpeakerLatencyUs = 30000;
 
 // The page's clock (performance.now()) in microseconds from the host's start.
 uint64_t clock_us();
@@ -33,10 +36,9 @@ double page_ms(uint64_t time_us);
 class PageHost final : public host::Host {
   public:
     // Time runs by itself; the page has one thread, so a program's timer handler runs from
-    // its polls and waits. Every wake costs the browser a task and a timer, so a program
-    // that waits wakes once a BIOS tick (input ends a sleep at once).
+    // its polls and waits. A sleep ends at its time or at once when input arrives.
     host::Capabilities capabilities() const override {
-        return {.real_time_clock = true, .threads = false, .deep_idle_sleep_us = kIdleSleepUs};
+        return {.real_time_clock = true, .threads = false, .speaker_latency_us = kSpeakerLatencyUs};
     }
     uint64_t now_us() override { return clock_us(); }
     void sleep_until_us(uint64_t time_us) override;

@@ -15,8 +15,8 @@
 //           clock; the worklet renders the band-limited square wave as in the window, a
 //           fixed latency behind that clock; started by the first press or key, since
 //           browsers hold sound until then; suspended after a quiet spell.
-//   time    the page's monotonic clock; a waiting program wakes once a BIOS tick, or at
-//           once for input.
+//   time    the page's monotonic clock; a sleep lasts until its time, or until input
+//           arrives, which ends it at once.
 //   exit    when the program ends, sound and input stop and the page says goodbye.
 #pragma once
 
