@@ -295,8 +295,10 @@ try {
     await click(p, Place.launchIcon(0));
     const shown = await waitFor("the first card", () => cardWaiting(p));
     assert.equal(shown.a + shown.b, 11, `the first card is ${shown.a} + ${shown.b}`);
+    // The card has waited a while when the child answers.
     const one = await pagePoint(p, Place.digitKey(1));
     await p.mouse.move(one.x, one.y);
+    await sleep(1500);
     for (let i = 0; i < 2; ++i) {
       await p.mouse.down();
       await sleep(20);
