@@ -4,15 +4,16 @@
 // The bitmap file is one image block as it stands in memory, nothing before or after it:
 // the two header words, the pixel rows, the spare bytes.
 #include <cerrno>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "bgi/graphics.h"
+#include "bgi/image_block.h"
 #include "gui/data_file.h"
 #include "gui/gui.h"
 #include "gui/icon_file.h"
+#include "gui/report.h"
 #include "heap/alloc.h"
 
 namespace {
@@ -23,45 +24,7 @@ constexpr uint32_t double_click_ticks = 9;
 // The picture drawn in place of one whose header cannot be used.
 constexpr int placeholder_side = 32;
 
-// The largest block the drivers handle: 64 KB less the spare bytes.
-constexpr uint32_t largest_block = 0xFFFF - 2;
-
-// The 256-colour driver serves the one mode that is not 640 wide.
-bool planar_layout() {
-    return getmaxx() == 639;
-}
-
-void report(const char* filename, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-void report(const char* filename, const char* format, ...) {
-    char what[160];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(what, sizeof what, format, args);
-    va_end(args);
-    std::fprintf(stderr, "sumbuddy: %s: %s\n", filename, what);
-}
-
-// What a block header describes in the current layout.
-struct Shape {
-    uint32_t width;
-    uint32_t height;
-    uint32_t data_bytes;  // header and pixel rows: what a reader must have
-};
-
-Shape shape_of(uint16_t first_word, uint16_t second_word) {
-    Shape shape{};
-    if (planar_layout()) {
-        shape.width = uint32_t{first_word} + 1;
-        shape.height = uint32_t{second_word} + 1;
-        shape.data_bytes = 4 + 4 * ((shape.width + 7) / 8) * shape.height;
-    } else {
-        shape.width = first_word;
-        shape.height = second_word;
-        shape.data_bytes = 4 + shape.width * shape.height;
-    }
-    return shape;
-}
+using toolkit::report;
 
 int16_t as_extent(uint16_t word) {
     return static_cast<int16_t>(word);
@@ -96,7 +59,8 @@ void Bitmap::load(const char* filename) {
         image = nullptr;
     }
     if (filename == nullptr) return;
-    const data_file::Opened opened = data_file::open(filename);
+    // The caller's file, named in full: never looked for among the program's own pictures.
+    const data_file::Opened opened = data_file::open_here(filename);
     if (opened.file == nullptr) {
         report(filename, "%s", data_file::describe(opened).c_str());
         return;
@@ -105,9 +69,10 @@ void Bitmap::load(const char* filename) {
 
     // A w x h placeholder in the current layout (w, h as pixels), sized as load sizes blocks.
     auto make_placeholder = [this, filename](int w, int h) {
-        bool planar = planar_layout();
-        x_extent = static_cast<int16_t>(planar ? w - 1 : w);
-        y_extent = static_cast<int16_t>(planar ? h - 1 : h);
+        const bgi::BlockShape shape = bgi::block_shape(w, h);
+        const bool planar = shape.layout == bgi::BlockLayout::planar;
+        x_extent = as_extent(shape.first_word());
+        y_extent = as_extent(shape.second_word());
         image_size = imagesize(0, 0, x_extent, y_extent);
         image = farmalloc(image_size);
         if (image == nullptr) {
@@ -135,7 +100,8 @@ void Bitmap::load(const char* filename) {
     }
     uint16_t first_word = static_cast<uint16_t>(header[0] | (header[1] << 8));
     uint16_t second_word = static_cast<uint16_t>(header[2] | (header[3] << 8));
-    Shape shape = shape_of(first_word, second_word);
+    const bgi::BlockShape shape =
+        bgi::block_shape_of_header(first_word, second_word, bgi::block_layout());
     uint16_t size = imagesize(0, 0, as_extent(first_word), as_extent(second_word));
     if (shape.width == 0 || shape.height == 0) {
         std::fclose(file);
@@ -143,7 +109,7 @@ void Bitmap::load(const char* filename) {
         make_placeholder(placeholder_side, placeholder_side);
         return;
     }
-    if (size == 0 || shape.data_bytes > largest_block || shape.data_bytes > size) {
+    if (size == 0 || shape.data_bytes > bgi::largest_block_data || shape.data_bytes > size) {
         std::fclose(file);
         report(filename, "holds a %lu x %lu picture, larger than 64 KB",
                static_cast<unsigned long>(shape.width), static_cast<unsigned long>(shape.height));
@@ -165,7 +131,7 @@ void Bitmap::load(const char* filename) {
     std::rewind(file);
     std::size_t got = std::fread(image, 1, image_size, file);
     std::fclose(file);
-    if (got < shape.data_bytes) {
+    if (static_cast<int64_t>(got) < shape.data_bytes) {
         report(filename, "is %zu byte%s, a %lu x %lu picture needs %lu", got, got == 1 ? "" : "s",
                static_cast<unsigned long>(shape.width), static_cast<unsigned long>(shape.height),
                static_cast<unsigned long>(shape.data_bytes));

@@ -6,15 +6,16 @@
 //   down inside the hit area            -> waits for the release, 1
 //   down outside the hit area           -> waits for the release, 0
 #include <cerrno>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "bgi/graphics.h"
+#include "bgi/image_block.h"
 #include "gui/data_file.h"
 #include "gui/gui.h"
 #include "gui/icon_file.h"
+#include "gui/report.h"
 #include "heap/alloc.h"
 
 namespace {
@@ -35,15 +36,7 @@ uint16_t word_at(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-// Writes "sumbuddy: <file>: <what>" and a newline to standard error.
-__attribute__((format(printf, 2, 3))) void report(const char* file, const char* format, ...) {
-    char what[160];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(what, sizeof what, format, args);
-    va_end(args);
-    std::fprintf(stderr, "sumbuddy: %s: %s\n", file, what);
-}
+using toolkit::report;
 
 // "<base>.btn" into `name`, the base cut to the 9 characters that fit.
 void build_file_name(char (&name)[file_name_bytes], const char* base) {
@@ -62,15 +55,16 @@ bool block_is_whole(const char* file, const uint8_t* block, std::size_t got, std
         report(file, "is %zu byte%s, too short for a picture", got, got == 1 ? "" : "s");
         return false;
     }
-    // 16-colour header: w - 1, h - 1; 256-colour header: w, h.
-    long w = word_at(block) + (planar ? 1 : 0);
-    long h = word_at(block + 2) + (planar ? 1 : 0);
+    const bgi::BlockShape shape =
+        bgi::block_shape_of_header(word_at(block), word_at(block + 2),
+                                   planar ? bgi::BlockLayout::planar : bgi::BlockLayout::linear);
+    const long w = static_cast<long>(shape.width);
+    const long h = static_cast<long>(shape.height);
     if (w == 0 || h == 0) {
         report(file, "holds an empty picture");
         return false;
     }
-    std::size_t needed =
-        header_bytes + static_cast<std::size_t>(planar ? 4 * ((w + 7) / 8) * h : w * h);
+    const std::size_t needed = static_cast<std::size_t>(shape.data_bytes);
     if (needed > capacity) {
         report(file, "holds a %ld x %ld picture, larger than a %d x %d button picture", w, h,
                picture_side, picture_side);
@@ -143,7 +137,7 @@ void Button::getpic(const char* name) {
     if (std::strlen(name) > base_name_chars) {
         report(file, "name \"%s\" cut to %zu characters", name, base_name_chars);
     }
-    bool planar = wide_mode();
+    const bool planar = bgi::block_layout() == bgi::BlockLayout::planar;
     uint16_t capacity = imagesize(0, 0, picture_side - 1, picture_side - 1);
     picture = farmalloc(capacity);
     if (picture == nullptr) {
@@ -152,7 +146,7 @@ void Button::getpic(const char* name) {
     }
     if (!read_picture(file, picture, capacity, planar)) {
         // Sized to the face inside the edge: 20 x 16 in the 320-wide mode.
-        icon_file::Picture face{picture_side, static_cast<int16_t>(planar ? picture_side : 16),
+        icon_file::Picture face{picture_side, static_cast<int16_t>(wide_mode() ? picture_side : 16),
                                 capacity, planar};
         icon_file::make_placeholder(picture, face);
     }

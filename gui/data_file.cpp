@@ -7,8 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
-#ifndef SUMBUDDY_DATA_FROM_BIN
-#define SUMBUDDY_DATA_FROM_BIN "../share/sumbuddy"
+#include "host.h"
+
+// The installed data folder (share/) seen from the programs' folder (bin/).
+#ifndef SUMBUDDY_SHARE_FROM_BIN
+#define SUMBUDDY_SHARE_FROM_BIN "../share"
 #endif
 
 namespace data_file {
@@ -30,18 +33,24 @@ std::string folder_of_executable() {
 #endif
 }
 
-std::string installed_data_folder() {
+// share/<folder> beside the program's bin/.
+std::string installed_data_folder(const std::string& name) {
     const std::string bin = folder_of_executable();
     if (bin.empty()) return {};
-    const std::string folder = bin + "/" + SUMBUDDY_DATA_FROM_BIN;
-    struct stat info {};
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
-    return folder;
+    return data_folder_in(bin + "/" SUMBUDDY_SHARE_FROM_BIN, name);
 }
 
-std::string& install_folder_slot() {
-    static std::string folder = installed_data_folder();
-    return folder;
+// The folder found for the program's folder name, looked up again when the name changes.
+struct InstallFolder {
+    bool overridden = false;
+    bool found = false;
+    std::string for_name;
+    std::string folder;
+};
+
+InstallFolder& install_folder_slot() {
+    static InstallFolder slot;
+    return slot;
 }
 
 // An open descriptor made into a stream, once it is sure to be a regular file; blocking again,
@@ -98,6 +107,17 @@ bool refuse_if_not_regular(const std::string& path, Opened* result) {
 
 }  // namespace
 
+std::string data_folder_in(const std::string& share, const std::string& name) {
+    if (share.empty() || name.empty() || name.find('/') != std::string::npos || name == "." ||
+        name == "..") {
+        return {};
+    }
+    const std::string folder = share + "/" + name;
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+    return folder;
+}
+
 Opened open_here(const char* name) {
     return open_path(name);
 }
@@ -139,11 +159,21 @@ std::string describe(const Opened& opened) {
 }
 
 const std::string& install_folder() {
-    return install_folder_slot();
+    InstallFolder& slot = install_folder_slot();
+    const char* name = host::program().folder;
+    const std::string wanted = name != nullptr ? name : "";
+    if (!slot.overridden && (!slot.found || slot.for_name != wanted)) {
+        slot.folder = installed_data_folder(wanted);
+        slot.for_name = wanted;
+        slot.found = true;
+    }
+    return slot.folder;
 }
 
 void set_install_folder(const std::string& folder) {
-    install_folder_slot() = folder;
+    InstallFolder& slot = install_folder_slot();
+    slot.overridden = true;
+    slot.folder = folder;
 }
 
 }  // namespace data_file

@@ -31,7 +31,7 @@ bool read_picture(const char* base, void* picture, const icon_file::Picture& geo
     }
     std::FILE* file = opened.file;
     // The 640-wide layout puts the index of the last picture in front; one picture is used.
-    std::size_t leading = geometry.planar ? 2 : 0;
+    std::size_t leading = wide_mode() ? 2 : 0;
     uint8_t word[2];
     std::size_t got = icon_file::read_bytes(file, word, leading);
     if (got == leading) got += icon_file::read_bytes(file, picture, geometry.block_bytes);

@@ -4,9 +4,12 @@
 #include <cstdarg>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "bgi/graphics.h"
+#include "bgi/image_block.h"
+#include "gui/report.h"
 
 namespace icon_file {
 
@@ -21,18 +24,21 @@ std::set<const void*>& placeholders() {
     return *blocks;
 }
 
-// The 256-colour driver serves the one mode that is not 640 wide.
-bool planar_mode() {
+// Picture sizes follow the mode's width; the layout of their blocks follows the driver.
+bool wide_mode() {
     return getmaxx() == 639;
+}
+
+bool planar_layout() {
+    return bgi::block_layout() == bgi::BlockLayout::planar;
+}
+
+bgi::BlockLayout layout_of(const Picture& picture) {
+    return picture.planar ? bgi::BlockLayout::planar : bgi::BlockLayout::linear;
 }
 
 uint16_t word_at(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-void put_word(uint8_t* p, uint16_t value) {
-    p[0] = static_cast<uint8_t>(value & 0xFF);
-    p[1] = static_cast<uint8_t>(value >> 8);
 }
 
 // Whether pixel (column i, row j) lies on one of the two diagonals of a w x h picture.
@@ -44,12 +50,12 @@ bool on_cross(int i, int j, int w, int h) {
 }  // namespace
 
 Picture icon_picture() {
-    if (planar_mode()) return {32, 32, imagesize(0, 0, 31, 31), true};
-    return {20, 16, imagesize(0, 0, 19, 15), false};
+    if (wide_mode()) return {32, 32, imagesize(0, 0, 31, 31), planar_layout()};
+    return {20, 16, imagesize(0, 0, 19, 15), planar_layout()};
 }
 
 Picture frame_picture() {
-    return {32, 32, imagesize(0, 0, 31, 31), planar_mode()};
+    return {32, 32, imagesize(0, 0, 31, 31), planar_layout()};
 }
 
 bool build_name(char* name, std::size_t size, const char* base) {
@@ -68,11 +74,11 @@ void draw_placeholder(uint8_t* bytes, const Picture& picture) {
     std::memset(bytes, 0, picture.block_bytes);
     int w = picture.width;
     int h = picture.height;
+    const bgi::BlockShape shape = bgi::block_shape(w, h, layout_of(picture));
+    bgi::write_block_header(bytes, shape);
     if (picture.planar) {
         // Rows of four plane rows, plane 3 first; bit p of the colour lives in plane p.
-        int row_bytes = (w + 7) / 8;
-        put_word(bytes, static_cast<uint16_t>(w - 1));
-        put_word(bytes + 2, static_cast<uint16_t>(h - 1));
+        const int row_bytes = static_cast<int>(shape.row_bytes / 4);
         for (int j = 0; j < h; ++j) {
             for (int i = 0; i < w; ++i) {
                 int colour = on_cross(i, j, w, h) ? placeholder_cross : placeholder_ground;
@@ -84,8 +90,6 @@ void draw_placeholder(uint8_t* bytes, const Picture& picture) {
             }
         }
     } else {
-        put_word(bytes, static_cast<uint16_t>(w));
-        put_word(bytes + 2, static_cast<uint16_t>(h));
         for (int j = 0; j < h; ++j) {
             for (int i = 0; i < w; ++i) {
                 bytes[4 + j * w + i] = static_cast<uint8_t>(
@@ -121,24 +125,19 @@ void forget(const void* block) {
 
 bool header_matches(const void* block, const Picture& picture, int* width, int* height) {
     const auto* bytes = static_cast<const uint8_t*>(block);
-    int w = word_at(bytes);
-    int h = word_at(bytes + 2);
-    if (picture.planar) {
-        ++w;
-        ++h;
-    }
-    *width = w;
-    *height = h;
-    return w == picture.width && h == picture.height;
+    const bgi::BlockShape shape =
+        bgi::block_shape_of_header(word_at(bytes), word_at(bytes + 2), layout_of(picture));
+    *width = static_cast<int>(shape.width);
+    *height = static_cast<int>(shape.height);
+    return shape.width == picture.width && shape.height == picture.height;
 }
 
 void report(const char* base, const char* format, ...) {
-    char what[160];
+    const std::string file = std::string(base) + ".icn";
     va_list args;
     va_start(args, format);
-    std::vsnprintf(what, sizeof what, format, args);
+    toolkit::vreport(file.c_str(), format, args);
     va_end(args);
-    std::fprintf(stderr, "sumbuddy: %s.icn: %s\n", base, what);
 }
 
 std::size_t read_bytes(std::FILE* file, void* into, std::size_t count) {

@@ -36,7 +36,7 @@ void forget(const void* block);
 // writes the size the header claims into *width, *height.
 bool header_matches(const void* block, const Picture& picture, int* width, int* height);
 
-// Writes "sumbuddy: <base>.icn: <what>" and a newline to standard error.
+// Reports "<base>.icn: <what>" as the toolkit reports (gui/report.h).
 void report(const char* base, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Reads up to `count` bytes; returns how many were read.

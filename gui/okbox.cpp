@@ -10,9 +10,11 @@
 // has the last word.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "bgi/graphics.h"
 #include "gui/gui.h"
+#include "gui/report.h"
 #include "heap/alloc.h"
 #include "pc/dos.h"
 
@@ -56,10 +58,8 @@ int OKbox::show() {
     if (saved != nullptr) {
         getimage(x, y, right, bottom, saved);
     } else {
-        std::fprintf(stderr,
-                     "sumbuddy: OK box \"%s\": no memory to keep the screen under it; it stays "
-                     "drawn\n",
-                     text);
+        const std::string subject = std::string("OK box \"") + text + "\"";
+        toolkit::report(subject.c_str(), "no memory to keep the screen under it; it stays drawn");
     }
     setfillstyle(SOLID_FILL, LIGHTGRAY);
     bar(x, y, right, bottom);

@@ -25,14 +25,16 @@ std::atomic<int16_t> frequency{0};
 std::atomic<int16_t> insound{0};
 std::atomic<int16_t> tickcount{0};
 std::atomic<isr_t> oldint8{nullptr};
+int16_t sound_installed = 0;
 
 namespace {
 
-// Whether soundsystem is in vector 8: guards against saving our own handler as the
-// previous one, and against putting back a vector that was never saved. Asked of the
-// vector itself, so that a machine put back to power-on also counts as not installed.
+// Whether the queue is installed: guards against saving our own handler as the previous
+// one. Another handler chained on vector 8 since init_sound leaves it installed; a vector
+// that holds again the handler init_sound found there (a machine put back to power-on)
+// does not.
 bool installed() {
-    return getvect(8) == soundsystem;
+    return sound_installed == 1 && getvect(8) != oldint8.load();
 }
 
 // Channel 0 (port 0x43 control word 0x34: low then high byte, mode 2 rate generator,
@@ -49,16 +51,19 @@ void restore_at_exit() {
     restore_sound();
 }
 
-uint16_t clamp_freq(int freq) {
-    if (freq < 0) return 0;
-    if (freq > 65535) return 65535;
-    return static_cast<uint16_t>(freq);
+// A 16-bit frequency: a negative one is its low 16 bits (65536 + freq, above hearing), as
+// the 16-bit arithmetic has it; beyond the 16-bit range, the nearest end of it.
+uint16_t freq_16(int freq) {
+    if (freq < INT16_MIN) freq = INT16_MIN;
+    if (freq > UINT16_MAX) freq = UINT16_MAX;
+    return static_cast<uint16_t>(freq & 0xFFFF);
 }
 
 }  // namespace
 
 void init_sound() {
     if (installed()) return;
+    sound_installed = 1;
     backduration = 5;
     randomize();
     topindex = 0;
@@ -81,7 +86,8 @@ void init_sound() {
 }
 
 void restore_sound() {
-    if (!installed()) return;
+    if (sound_installed != 1) return;  // never put back a vector that was never saved
+    sound_installed = 0;
     nosound();
     disable();
     set_timer_divisor(0);  // 65536: the normal 18.2 ticks a second
@@ -96,7 +102,7 @@ int submit_sound(int freq, int duration) {
         enable();
         return -1;
     }
-    background[top] = {static_cast<int16_t>(duration), clamp_freq(freq)};
+    background[top] = {static_cast<int16_t>(duration), freq_16(freq)};
     topindex = static_cast<int16_t>(top + 1);
     sound_in_queue = 1;
     enable();

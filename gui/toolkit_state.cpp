@@ -17,8 +17,7 @@ void reset_toolkit_state() {
     Gwindow::window_count = 0;
     Gstring::blink_started = 0;
     Gstring::blink_time = 0;
-    // The sound queue counts as installed only while its handler is in vector 8, which a
-    // machine put back to power-on no longer holds; its variables go back to zero.
+    // The sound queue is not installed, and its variables go back to zero.
     std::memset(background, 0, sizeof background);
     topindex = 0;
     backindex = 0;
@@ -29,4 +28,5 @@ void reset_toolkit_state() {
     insound = 0;
     tickcount = 0;
     oldint8 = nullptr;
+    sound_installed = 0;
 }

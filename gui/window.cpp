@@ -15,8 +15,10 @@
 #include <cstring>
 
 #include "bgi/graphics.h"
+#include "bgi/image_block.h"
 #include "gui/data_file.h"
 #include "gui/gui.h"
+#include "gui/report.h"
 #include "heap/alloc.h"
 #include "pc/dos.h"
 
@@ -33,14 +35,16 @@ bool can_keep(int16_t bytes) {
     return bytes > 0 && bytes < 32767 && static_cast<unsigned long>(bytes) < farcoreleft();
 }
 
-// ASCII letters and digits, whatever the locale, and the marks a DOS name may hold.
-bool allowed_in_name(unsigned char c) {
-    bool letter_or_digit =
-        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    return letter_or_digit || (c != '\0' && std::strchr("!#$%&'()-@^_`{}~", c) != nullptr);
+// What a file name on the host cannot hold as it stands: the folder separators of every
+// system, and control bytes (NUL ends the title before it gets here).
+bool unsafe_in_name(unsigned char c) {
+    return c == '/' || c == '\\' || c < 0x20 || c == 0x7F;
 }
 
-bool is_device_name(const char* base) {
+// The length of the device name `base` starts with, when what follows it is the end, an
+// extension (a '.') or spaces before either; 0 otherwise. Such names open the device on
+// DOS and Windows, whatever the extension.
+std::size_t device_name_length(const char* base) {
     static const char* const devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1",  "COM2",
                                           "COM3", "COM4", "COM5", "COM6", "COM7",  "COM8",
                                           "COM9", "LPT1", "LPT2", "LPT3", "LPT4",  "LPT5",
@@ -51,20 +55,21 @@ bool is_device_name(const char* base) {
                std::toupper(static_cast<unsigned char>(base[k])) == device[k]) {
             ++k;
         }
-        if (device[k] == '\0' && base[k] == '\0') return true;
+        if (device[k] != '\0') continue;
+        std::size_t rest = k;
+        while (base[rest] == ' ') ++rest;
+        if (base[rest] == '\0' || base[rest] == '.') return k;
     }
-    return false;
+    return 0;
 }
 
-// The header a block of the window's rectangle has in the current mode's layout.
+// Whether a block's header, read in the current mode's layout, describes the window's
+// rectangle.
 bool header_fits(const void* block, int width, int height) {
-    const uint8_t* b = static_cast<const uint8_t*>(block);
-    int w = b[0] | b[1] << 8;
-    int h = b[2] | b[3] << 8;
-    int cols = (width < 0 ? -width : width) + 1;
-    int rows = (height < 0 ? -height : height) + 1;
-    if (getmaxcolor() > 15) return w == cols && h == rows;  // 256 colours: the size itself
-    return w == cols - 1 && h == rows - 1;
+    const bgi::BlockShape shape = bgi::block_shape_of(block);
+    const int cols = (width < 0 ? -width : width) + 1;
+    const int rows = (height < 0 ? -height : height) + 1;
+    return shape.width == cols && shape.height == rows;
 }
 
 // The whole save file into a fresh block of `bytes`; null (and why) when the file is not
@@ -117,11 +122,17 @@ void window_file_name(char* name, const char* title) {
     std::size_t n = 0;
     for (; title != nullptr && title[n] != '\0' && n < base_max; ++n) {
         unsigned char c = static_cast<unsigned char>(title[n]);
-        name[n] = allowed_in_name(c) ? static_cast<char>(c) : '_';
+        name[n] = unsafe_in_name(c) || (n == 0 && c == '.') ? '_' : static_cast<char>(c);
     }
     if (n == 0) name[n++] = '_';
     name[n] = '\0';
-    if (is_device_name(name)) name[n++] = '_';
+    if (std::size_t device = device_name_length(name); device != 0) {
+        // "CON" becomes "CON_", "PRN.txt" "PRN_.txt"; the last character goes if need be.
+        if (n == base_max) --n;
+        std::memmove(name + device + 1, name + device, n - device);
+        name[device] = '_';
+        ++n;
+    }
     name[n++] = '.';
     name[n++] = 'w';
     name[n] = '\0';
@@ -221,10 +232,8 @@ void Gwindow::hide() {
         saved = load_block(name, imagesize(x, y, x + width, y + height), width, height, &why);
         if (saved == nullptr) {
             // The file name, not the title: it never holds a control character.
-            std::fprintf(stderr,
-                         "sumbuddy: %s: %s; nothing to put back under the window, the screen "
-                         "stays as it is\n",
-                         name, why);
+            toolkit::report(
+                name, "%s; nothing to put back under the window, the screen stays as it is", why);
         }
     }
     if (saved != nullptr) {

@@ -89,10 +89,6 @@ struct Capabilities {
     // handler once every half of it and makes all the calls that have come due, each at its
     // own scheduled time, instead of waking for every call. 0: a wake for every call.
     uint64_t speaker_latency_us = 0;
-    // How long one sleep of the machine lasts once the program has waited a while with
-    // nothing changing (input ends it early; a machine event due sooner shortens it).
-    // 0: the machine's own choice, 20 ms. A host whose every wake is dear asks for more.
-    uint64_t deep_idle_sleep_us = 0;
 };
 
 class Host {
@@ -105,7 +101,9 @@ class Host {
     virtual uint64_t now_us() = 0;
     // The one place where a host waits: every wait of the machine on the program's thread
     // comes here (a host that must yield to its surroundings, as in a browser, yields here).
-    // It may return early, when input arrives.
+    // It returns early when input arrives, and should then do so at once: the machine sleeps
+    // only until something can change what the program reads, and for input it relies on
+    // the host. UINT64_MAX: until input comes.
     virtual void sleep_until_us(uint64_t time_us) = 0;
     // Called by the machine at every poll of the program (mouse status, kbhit, the retrace
     // port, the tick count), before it reads the clock. A host whose time moves only as the

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Sumbuddy in the browser.
 #   tools/web.sh build          builds the site folder: build-web/site
+#   tools/web.sh build tour     builds the toolkit tour's site folder: build-web/tour/site
 #   tools/web.sh serve [PORT]   builds, then serves it at http://127.0.0.1:PORT/sumbuddy/ (8640)
+#   tools/web.sh serve tour [PORT]   the tour's, at http://127.0.0.1:PORT/tour/
 #   tools/web.sh test           builds, then plays it in headless Chromium (tests/web)
 #   tools/web.sh figures [REV]  builds, then prints start-up, idle CPU, latency and size figures;
 #                               with REV (a branch or commit), REV's site is built too (in
 #                               /tmp/web-before) and measured first, in the same run
 #   tools/web.sh screenshots    builds, then takes docs/web-phone.png and docs/web-desktop.png
+#   tools/web.sh screenshots tour   builds the tour, then takes docs/web-tour.png
 # The site is a plain folder of static files: copy it to any web server, any sub-path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,19 +21,27 @@ need() {
   command -v "$1" >/dev/null || { echo "tools/web.sh: $1 is missing ($2)" >&2; exit 1; }
 }
 
+# build [PROGRAM]: the drill's site (build-web/site), or the tour's (build-web/tour/site).
 build() {
+  local target site
+  case "${1:-sumbuddy}" in
+    sumbuddy) target=sumbuddy_web; site=$out/site ;;
+    tour) target=tour_web; site=$out/tour/site ;;
+    *) echo "tools/web.sh: no program $1 (sumbuddy or tour)" >&2; exit 2 ;;
+  esac
   tools/install-deps.sh --web
   need emcc "Debian package emscripten"
   local jobs
   jobs=$(nproc)
-  # The pictures come from the native picture packer.
+  # The pictures are packed by the native picture tool.
   cmake -S . -B "$out/native" -DSUMBUDDY_TESTS=OFF -DSUMBUDDY_BENCH=OFF -DSUMBUDDY_SDL=OFF >/dev/null
-  cmake --build "$out/native" --target pictures -j"$jobs" >/dev/null
+  cmake --build "$out/native" --target icn_tool -j"$jobs" >/dev/null
   emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DSUMBUDDY_WERROR=ON \
     -DSUMBUDDY_TESTS=OFF -DSUMBUDDY_BENCH=OFF -DSUMBUDDY_SDL=OFF \
-    -DSUMBUDDY_PICTURES_DIR="$out/native/data" -DSUMBUDDY_WEB_SITE="$out/site" >/dev/null
-  cmake --build "$out/wasm" --target sumbuddy_web -j"$jobs"
-  echo "The site is in ${out#"$root"/}/site"
+    -DSUMBUDDY_ICN_TOOL="$out/native/tools/icn_tool" \
+    -DSUMBUDDY_WEB_SITE="$out/site" -DSUMBUDDY_TOUR_WEB_SITE="$out/tour/site" >/dev/null
+  cmake --build "$out/wasm" --target "$target" -j"$jobs"
+  echo "The site is in ${site#"$root"/}"
 }
 
 node_modules() {
@@ -44,10 +55,14 @@ node_modules() {
 }
 
 case "${1:-}" in
-  build) build ;;
+  build) build "${2:-}" ;;
   serve)
-    build
     need node "Debian package nodejs"
+    if [[ ${2:-} == tour ]]; then
+      build tour
+      exec node tools/web_server.mjs "$out/tour/site" "${3:-8640}" tour
+    fi
+    build
     exec node tools/web_server.mjs "$out/site" "${2:-8640}" sumbuddy
     ;;
   test)
@@ -72,13 +87,19 @@ case "${1:-}" in
     exec node bench/web/figures.mjs "${sites[@]}" "$out/site"
     ;;
   screenshots)
+    if [[ ${2:-} == tour ]]; then
+      build tour
+      node_modules
+      need chromium "Debian package chromium"
+      exec node tools/web_tour_screenshot.mjs "$out/tour/site" docs/web-tour.png
+    fi
     build
     node_modules
     need chromium "Debian package chromium"
     exec node tools/web_screenshots.mjs "$out/site" docs
     ;;
   *)
-    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

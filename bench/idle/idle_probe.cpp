@@ -69,7 +69,7 @@ void set_timer_divisor(uint16_t divisor) {
 int main(int argc, char** argv) {
     const bool timer = argc > 1 && std::strcmp(argv[1], "timer") == 0;
     const double seconds = argc > 2 ? std::atof(argv[2]) : 30.0;
-    sdl_host::install();
+    sdl_host::install({.name = "Idle probe"});
     sdl_host::on_present([](uint64_t) { std::fprintf(stderr, "present %lld\n", wall_us()); });
 
     int driver = VGA;

@@ -75,7 +75,7 @@ sleep 0.2
 first=$(present_after "$log" "$ready")
 first_frame_ms=$(awk -v a="$first" -v b="$t_exec" 'BEGIN { printf "%.1f", (a - b) / 1000 }')
 
-window=$(xdotool search --sync --onlyvisible --name '^Sumbuddy$' | head -n1)
+window=$(xdotool search --sync --onlyvisible --name '^Idle probe$' | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # Put the pointer on the picture once, then leave it still while the program idles.
 xdotool mousemove $((X + 320)) $((Y + 240))

@@ -27,7 +27,7 @@ double steady_s() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    sdl_host::install();
+    sdl_host::install({.name = "Sound probe"});
     const bool playing = argc > 1 && std::strcmp(argv[1], "playing") == 0;
     const double seconds = argc > 2 ? std::atof(argv[2]) : 15.0;
 

@@ -1,5 +1,6 @@
 // The menu bar: three pull-down menus under their buttons in the title bar.
 #include <cstring>
+#include <initializer_list>
 
 #include "examples/tour/tour.h"
 

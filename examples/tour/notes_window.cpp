@@ -17,7 +17,7 @@ const char* const kLabels[kFields] = {"Name", "Town", "Pet"};
 
 Gwindow notes;
 Gstring fields[kFields];
-bool open = false;
+bool window_open = false;
 int body_color = WHITE;
 int capitals = 0;
 
@@ -102,7 +102,7 @@ void edit_form(int i) {
 }  // namespace
 
 void init_notes_window() {
-    open = false;
+    window_open = false;
     body_color = WHITE;
     capitals = 0;
     notes.init(300, 40, 320, 170, 0, body_color, WHITE, BLUE, "NOTES");
@@ -112,30 +112,30 @@ void init_notes_window() {
 }
 
 bool notes_window_open() {
-    return open;
+    return window_open;
 }
 
 void open_notes_window() {
-    if (open) {
+    if (window_open) {
         status("The notes window is open already.");
         return;
     }
     notes.show();
     draw_contents();
-    open = true;
+    window_open = true;
 }
 
 bool close_notes_window() {
-    if (!open) return false;
+    if (!window_open) return false;
     if (ask(220, 200, "Close the notes window?") != 1) return false;
     notes.hide();
-    open = false;
+    window_open = false;
     status("Window, Open brings the notes back.");
     return true;
 }
 
 void park_notes_window() {
-    if (!open) {
+    if (!window_open) {
         status("Open the notes window first.");
         return;
     }
@@ -149,7 +149,7 @@ void park_notes_window() {
 void recolour_notes_window(int color) {
     body_color = color;
     notes.body_color = static_cast<int16_t>(color);
-    if (open) {
+    if (window_open) {
         notes.redraw();
         draw_contents();
     }
@@ -162,7 +162,7 @@ void set_form_capitals(bool on) {
 
 void clear_notes_form() {
     for (Gstring& field : fields) field.preset("");
-    if (open) draw_contents();
+    if (window_open) draw_contents();
 }
 
 const char* notes_form_name() {
@@ -170,7 +170,7 @@ const char* notes_form_name() {
 }
 
 bool notes_window_press() {
-    if (!open) return false;
+    if (!window_open) return false;
     if (notes.closeboxhit()) {
         if (notes.closebox.clicked()) close_notes_window();
         return true;

@@ -1,16 +1,13 @@
-// Image blocks: the 16-colour planar layout and the 256-colour linear layout.
-//
-// 16 colours: words w - 1 and h - 1, then per row the plane rows 3, 2, 1, 0, each
-// B = (w + 7) / 8 bytes, leftmost pixel in bit 7, bits after the last pixel 0.
-// 256 colours: words w and h, then w bytes a row.
-// Both are sized by imagesize as 6 + B * bits-per-pixel * h, so a block never exceeds
-// 65533 bytes; headers that claim more are refused.
+// Image blocks: the 16-colour planar layout and the 256-colour linear layout, as
+// bgi/image_block.h describes them. Both are sized by imagesize as 6 + B * bits-per-pixel * h,
+// so a block never exceeds 65533 bytes; headers that claim more are refused.
 //
 // Coordinates are relative to the viewport; putimage clips at the screen edge only, as the
 // classic drivers do, and getimage reads pixels off the screen as 0.
 #include <algorithm>
 #include <cstring>
 
+#include "bgi/image_block.h"
 #include "bgi/state.h"
 #include "heap/alloc.h"
 
@@ -18,14 +15,8 @@ using namespace bgi::detail;
 
 namespace {
 
-constexpr int64_t kLargestBlock = 0xFFFF - 2;
-
 bool planar() {
-    return state().colors == 16;
-}
-
-int64_t row_bytes(int64_t w) {
-    return planar() ? 4 * ((w + 7) / 8) : w;
+    return bgi::block_layout() == bgi::BlockLayout::planar;
 }
 
 // Eight pixels from eight plane bits: byte k of the result (pixel k, left to right) gets
@@ -83,9 +74,9 @@ void order_unsigned(int& a, int& b) {
 uint16_t imagesize(int left, int top, int right, int bottom) {
     const int64_t w = std::llabs(int64_t{right} - left) + 1;
     const int64_t h = std::llabs(int64_t{bottom} - top) + 1;
-    const int64_t bpp = planar() ? 4 : 8;
-    const int64_t size = 6 + (w + 7) / 8 * bpp * h;
-    return size > 0xFFFF ? 0 : static_cast<uint16_t>(size);
+    // Either side this long already passes 16 bits (and the product could pass 64).
+    if (w > 8 * 0xFFFF || h > 0xFFFF) return 0;
+    return bgi::block_shape(w, h).imagesize();
 }
 
 void getimage(int left, int top, int right, int bottom, void* bitmap) {
@@ -100,28 +91,18 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
     }
     const uint16_t dw = static_cast<uint16_t>(dx);
     const uint16_t dh = static_cast<uint16_t>(dy);
-    const int64_t w = int64_t{dw} + 1, h = int64_t{dh} + 1;
-    const int64_t stride = row_bytes(w);
-    const int64_t need = 4 + stride * h;
+    const bgi::BlockShape shape = bgi::block_shape(int64_t{dw} + 1, int64_t{dh} + 1);
+    const int64_t w = shape.width, h = shape.height;
+    const int64_t stride = shape.row_bytes;
     const long room = heap::bytes_after(bitmap);
-    if (need > kLargestBlock || (room >= 0 && need > room)) {
+    if (shape.data_bytes > bgi::largest_block_data || (room >= 0 && shape.data_bytes > room)) {
         set_error(grError);
         return;
     }
     const State& s = state();
     auto* out = static_cast<uint8_t*>(bitmap);
     const int64_t x0 = abs_x(left), y0 = abs_y(top);
-    if (planar()) {
-        out[0] = static_cast<uint8_t>(dw);
-        out[1] = static_cast<uint8_t>(dw >> 8);
-        out[2] = static_cast<uint8_t>(dh);
-        out[3] = static_cast<uint8_t>(dh >> 8);
-    } else {
-        out[0] = static_cast<uint8_t>(w);
-        out[1] = static_cast<uint8_t>(w >> 8);
-        out[2] = static_cast<uint8_t>(h);
-        out[3] = static_cast<uint8_t>(h >> 8);
-    }
+    bgi::write_block_header(out, shape);
     uint8_t* data = out + 4;
     const bool row_inside_x = x0 >= 0 && x0 + w <= s.width;
     for (int64_t j = 0; j < h; ++j, data += stride) {
@@ -166,12 +147,12 @@ void putimage(int left, int top, const void* bitmap, int op) {
     const long room = heap::bytes_after(bitmap);
     if (room >= 0 && room < 4) return;
     const auto* in = static_cast<const uint8_t*>(bitmap);
-    const int64_t word0 = in[0] | (in[1] << 8), word1 = in[2] | (in[3] << 8);
-    const int64_t w = planar() ? word0 + 1 : word0;
-    int64_t h = planar() ? word1 + 1 : word1;
+    const bgi::BlockShape shape = bgi::block_shape_of(in);
+    const int64_t w = shape.width;
+    int64_t h = shape.height;
     if (w <= 0 || h <= 0) return;
-    const int64_t stride = row_bytes(w);
-    if (4 + stride * h > kLargestBlock) return;
+    const int64_t stride = shape.row_bytes;
+    if (shape.data_bytes > bgi::largest_block_data) return;
     // A block shorter than its header claims is drawn as far as its whole rows go.
     if (room >= 0) h = std::min(h, (room - 4) / stride);
     State& s = state();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bgi/state.h"
+#include "pc/machine.h"
 
 namespace bgi::detail {
 
@@ -151,6 +152,7 @@ int installuserdriver(const char* name, int (*detect)()) {
 // registering them only records that the program did.
 void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver) {
     (void)pathtodriver;
+    pc::on_reset(closegraph);  // a machine put back to power-on finds the library closed
     if (graphdriver == nullptr || graphmode == nullptr) {
         set_error(grError);
         return;

@@ -24,8 +24,9 @@ void Machine::interrupt(int intno, REGS& r, SREGS& s) {
             // The BIOS clock: function 0 reads the tick count (CX high, DX low, AL the
             // midnight flag, which the read clears), function 1 sets it.
             if (r.h.ah == 0x00) {
-                poll();
+                poll(kTicks);
                 const uint32_t t = bios_.ticks();
+                seen_ticks_ = t;
                 r.x.cx = static_cast<uint16_t>(t >> 16);
                 r.x.dx = static_cast<uint16_t>(t);
                 r.h.al = bios_.take_midnight();
@@ -49,9 +50,14 @@ uint8_t Machine::in(uint16_t port) {
             std::lock_guard<std::mutex> lock(io_mutex_);
             return speaker_.read_port(pit_, now_count);
         }
-        case Vga::kStatusPort:
-            poll(true);
-            return Vga::status(now_us());
+        case Vga::kStatusPort: {
+            poll(kRetrace);
+            const uint64_t edge = late_retrace_edge_us_;
+            late_retrace_edge_us_ = 0;
+            const uint8_t status = Vga::status(edge ? edge : now_us());
+            seen_retrace_ = (status & 0x08) != 0;
+            return status;
+        }
         default:
             return 0xFF;  // nothing there
     }
@@ -74,6 +80,7 @@ void Machine::out(uint16_t port, uint8_t value) {
         }
         case Speaker::kPort: {
             const uint64_t now = now_us();
+            program_acted();
             std::lock_guard<std::mutex> lock(io_mutex_);
             speaker_.write_port(value);
             report_speaker(now);
@@ -88,13 +95,16 @@ void Machine::out(uint16_t port, uint8_t value) {
 uint32_t Machine::peek(uint16_t seg, uint16_t off, int bytes) {
     const uint32_t linear = static_cast<uint32_t>(seg) * 16 + off;
     if (linear < 0x400 || linear + static_cast<uint32_t>(bytes) > 0x500) return 0;
-    poll();
-    return bios_.read(static_cast<uint16_t>(linear - 0x400), bytes,
-                      static_cast<uint8_t>(vga_.mode()));
+    const auto offset = static_cast<uint16_t>(linear - 0x400);
+    // The tick count and the midnight flag move with the clock; the rest with input.
+    const bool clock = offset + bytes > Bios::kTicks && offset <= Bios::kMidnight;
+    poll(clock ? kTicks : kInput);
+    if (clock) seen_ticks_ = bios_.ticks();
+    return bios_.read(offset, bytes, static_cast<uint8_t>(vga_.mode()));
 }
 
 bool Machine::key_ready() {
-    poll();
+    poll(kInput);
     return dos_.scan_pending || bios_.key_waiting();
 }
 
@@ -104,7 +114,8 @@ int Machine::read_key() {
         dos_.scan_pending = false;
         return dos_.pending_scan;
     }
-    while (!bios_.key_waiting()) poll();
+    while (!bios_.key_waiting()) poll(kInput);
+    program_acted();  // a key taken out of the buffer
     const uint16_t key = bios_.take_key();
     const auto code = static_cast<uint8_t>(key);
     if (code == 0) {

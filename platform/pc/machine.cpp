@@ -2,14 +2,26 @@
 // point goes through, pauses, and the routing of host input to the devices.
 //
 // The poll step
-//   - fetches host input at most every kPumpIntervalUs;
+//   - fetches host input at most every kPumpIntervalUs while the program is busy, and at
+//     once after every sleep; input goes through the input queue (input_queue.cpp);
 //   - presents when the picture (video generation or cursor) changed and a display frame's
-//     time has passed, or as soon as the program has stopped changing it (it now waits, so
-//     what it drew is shown at once), and always before a pause;
-//   - once nothing has changed for kIdleAfterUs, sleeps kIdleSleepUs a poll, and in a
-//     real-time host after kDeepIdleAfterUs kDeepIdleSleepUs (less when a machine event,
-//     such as a retrace the program waits for, comes sooner; the window host ends a sleep
-//     when input arrives).
+//     time has passed, or as soon as the program waits (so what it drew is shown at once),
+//     and always before a pause;
+//   - when a poll finds nothing new (the program drew nothing, did nothing, got no input),
+//     sleeps until the earliest event that can change what the program has read since
+//     anything last changed:
+//       read                      wakes it
+//       anything                  host input (the host ends a sleep when input arrives), a
+//                                 queued input state coming due, the next call of the
+//                                 program's timer handler where it runs from the polls, the
+//                                 end of a beep, the next display frame for a moved cursor
+//       the tick count            the next tick (every second to eighth only, once the
+//                                 program has also read input and let several ticks pass
+//                                 without doing anything)
+//       the retrace bit           its next edge
+//       the PIT's count           no sleep at all
+//     with threads, the program's handler runs beside the program and may change what it
+//     reads: a sleep also ends just after each BIOS tick's time.
 // It allocates nothing.
 #include <algorithm>
 #include <cstdlib>
@@ -40,7 +52,16 @@ void Machine::power_on() {
         cpu_mutex_.unlock();
     }
     const uint64_t now = host().now_us();
-    last_pump_us_ = last_present_us_ = last_change_us_ = now;
+    last_pump_us_ = last_present_us_ = now;
+    reads_ = 0;
+    quiet_polls_ = 0;
+    seen_ticks_ = 0;
+    seen_retrace_ = false;
+    last_fresh_us_ = now;
+    lag_us_ = 0;
+    late_retrace_edge_us_ = 0;
+    queue_head_ = queue_count_ = 0;
+    shown_input_ = shown_move_ = input_read_ = false;
     pause_start_us_ = pause_end_us_ = 0;
     pausing_ = false;
     presented_once_ = false;
@@ -59,7 +80,16 @@ void Machine::power_on() {
 
 uint64_t Machine::now_us() {
     if (t_handler_depth > 0) return t_handler_time_us;
-    return host().now_us();
+    const uint64_t now = host().now_us();
+    return now > lag_us_ ? now - lag_us_ : 0;
+}
+
+// A pause or a retrace wait that woke late by no more than the host plays the speaker behind
+// real time goes on as if it had woken on time: speaker changes are stamped from there, and
+// the next pause counts from there. Later than that, the time is lost (heard as a gap).
+void Machine::note_late_wake(uint64_t due_us, uint64_t woke_us) {
+    const uint64_t late = woke_us > due_us ? woke_us - due_us : 0;
+    lag_us_ = late <= host().capabilities().speaker_latency_us ? late : 0;
 }
 
 MouseDriver::Screen Machine::mouse_screen() const {
@@ -94,10 +124,60 @@ bool Machine::present_if_changed(uint64_t now, bool force) {
 void Machine::pump_input() {
     events_.clear();
     host().pump(events_);
-    for (const host::InputEvent& e : events_) handle_event(e);
+    for (const host::InputEvent& e : events_) queue_event(e);
+    deliver_input(host().now_us(), pausing_);
 }
 
-void Machine::poll(bool retrace_wait) {
+uint64_t Machine::next_tick_us(uint64_t now, uint32_t stride) {
+    std::lock_guard<std::mutex> lock(io_mutex_);
+    if (threaded_.load()) {
+        // The handler counts the tick when it chains, on its thread, some way behind the
+        // tick's time: wake when that has surely happened.
+        const uint64_t next = (us_to_pit(now) / 65536 + stride) * 65536;
+        return pit_to_us_ceil(next) + host().capabilities().speaker_latency_us / 2 + 2000;
+    }
+    if (program_timer_) return pit_to_us_ceil(irq_.next_due(pit_));
+    return pit_to_us_ceil(irq_.next_due(pit_) +
+                          uint64_t{stride - 1} * pit_.divisor(TimerInterrupt::kChannel));
+}
+
+uint64_t Machine::wake_us(uint64_t now, uint8_t reads, bool* for_retrace) {
+    *for_retrace = false;
+    if (reads & kClock) return now;
+    uint64_t until = UINT64_MAX;
+    if (reads & kTicks) {
+        if (bios_.ticks() != seen_ticks_) return now;
+        // A program that also waits for input, and has done nothing for a while when the
+        // tick moved, wakes for every second tick, then every fourth, then every eighth.
+        uint32_t stride = 1;
+        if (reads & kInput) {
+            const uint64_t idle = now - last_fresh_us_;
+            stride = idle < kIdleTicksAfterUs       ? 1
+                     : idle < 2 * kIdleTicksAfterUs ? 2
+                     : idle < 3 * kIdleTicksAfterUs ? 4
+                                                    : kMaxTickStride;
+        }
+        until = next_tick_us(now, stride);
+    }
+    if (reads & kRetrace) {
+        if (Vga::in_retrace(now) != seen_retrace_) return now;
+        const uint64_t edge = seen_retrace_ ? Vga::retrace_end_us(now) : Vga::next_retrace_us(now);
+        if (edge < until) {
+            until = edge;
+            *for_retrace = true;
+        }
+    }
+    if (threaded_.load()) until = std::min(until, next_tick_us(now, 1));
+    const uint64_t other = std::min({next_interrupt_us(), beep_end_us(), input_due_us(),
+                                     unshown() ? last_present_us_ + kFrameIntervalUs : UINT64_MAX});
+    if (other < until) {
+        until = other;
+        *for_retrace = false;
+    }
+    return until;
+}
+
+void Machine::poll(Read kind) {
     if (t_handler_depth > 0) return;  // a timer handler does not poll
     host::Host& h = host();
     h.poll();
@@ -107,41 +187,74 @@ void Machine::poll(bool retrace_wait) {
     if (now - last_pump_us_ >= kPumpIntervalUs) {
         last_pump_us_ = now;
         pump_input();
+    } else {
+        deliver_input(now, false);
     }
 
     const uint32_t generation = vga_.generation();
     const uint32_t cursor = mouse_.cursor_version();
-    if (generation != seen_generation_ || cursor != seen_cursor_ || activity_pending_) {
+    if (generation != seen_generation_ || cursor != seen_cursor_ || acts_ != seen_acts_ ||
+        activity_pending_) {
+        // Something new: the program is busy, or has something to look at.
         seen_generation_ = generation;
         seen_cursor_ = cursor;
+        seen_acts_ = acts_;
         activity_pending_ = false;
-        last_change_us_ = now;
+        input_fed_ = false;
         program_changed_ = true;
+        reads_ = kind;
+        quiet_polls_ = 0;
+        last_fresh_us_ = now;
+        present_if_changed(now, !presented_once_);
+        return;
     }
-    const uint64_t unchanged_us = now - last_change_us_;
-    const bool idle = unchanged_us >= kIdleAfterUs;
+
+    // Nothing new. Once that has lasted a round of the program's loop, the program waits,
+    // and its time rejoins the host's. A moved pointer is new only to the program's reads:
+    // it gets its round to see it.
+    reads_ |= kind;
+    if (input_fed_) {
+        input_fed_ = false;
+        quiet_polls_ = 0;
+        return;
+    }
+    // A value the program reads that moved by itself (the tick count, the retrace bit) is
+    // new as well: the program gets its round to act on it.
+    if (((reads_ & kTicks) && bios_.ticks() != seen_ticks_) ||
+        ((reads_ & kRetrace) && Vga::in_retrace(now) != seen_retrace_)) {
+        quiet_polls_ = 0;
+        return;
+    }
+    if (quiet_polls_ < kPollsBeforeSleep) {
+        ++quiet_polls_;
+        present_if_changed(now, false);  // the moved cursor, once a display frame
+        return;
+    }
+    lag_us_ = 0;
     // What the program changed is shown as soon as it waits; the cursor that only followed
     // the pointer waits for the next display frame.
-    present_if_changed(now, (idle && program_changed_) || !presented_once_);
-    if (!idle) return;
-
-    // Long sleeps only where time is real: they save a core there, and input ends them
-    // early. Virtual time keeps the short step, so a program's reads stay finely spaced.
-    const host::Capabilities caps = h.capabilities();
-    const bool deep = caps.real_time_clock && unchanged_us >= kDeepIdleAfterUs;
-    const uint64_t deep_us = caps.deep_idle_sleep_us ? caps.deep_idle_sleep_us : kDeepIdleSleepUs;
-    uint64_t until = now + (deep ? deep_us : kIdleSleepUs);
-    // A read of the retrace port sleeps at most until just before the retrace begins (so
-    // that a wait for the end of a retrace sees the bit clear even after a long sleep), and
-    // not at all inside it: a wait that begins there must return at once.
-    if (retrace_wait) {
-        const uint64_t retrace = Vga::next_retrace_us(now);
-        until = std::min(until, retrace > now ? retrace - 1 : now);
+    present_if_changed(now, program_changed_ || !presented_once_);
+    bool for_retrace = false;
+    const uint64_t until = wake_us(now, reads_, &for_retrace);
+    if (until <= now) return;
+    h.sleep_until_us(until);
+    quiet_polls_ = 0;
+    reads_ = 0;  // rebuilt by the program's next round
+    input_fed_ = false;
+    const uint64_t woke = h.now_us();
+    if (for_retrace && woke > until) {
+        // Woken late for a retrace edge: the program sees the edge it waited for (a host
+        // with coarse timers would otherwise miss most retraces), and its time goes on from
+        // there if the speaker allows.
+        note_late_wake(until, woke);
+        late_retrace_edge_us_ = until;
     }
-    until = std::min(until, next_interrupt_us());
-    until = std::min(until, beep_end_us());
-    if (unshown()) until = std::min(until, last_present_us_ + kFrameIntervalUs);
-    if (until > now) h.sleep_until_us(until);
+    // The sleep may have ended for input: it is taken now, for the read that follows.
+    run_due_interrupts(woke);
+    end_beep_if_due(woke);
+    last_pump_us_ = woke;
+    pump_input();
+    present_if_changed(woke, false);  // a sleep that ended for the next display frame
 }
 
 void Machine::pause(uint64_t delay_us) {
@@ -152,9 +265,11 @@ void Machine::pause(uint64_t delay_us) {
     end_beep_if_due(now);
     // Input up to now counts as polled; what was drawn is seen during the pause.
     pump_input();
+    deliver_input(now, true);
     present_if_changed(now, true);
 
-    const uint64_t end = now + delay_us;
+    // The pause counts from the program's time, which a late wake left behind the host's.
+    const uint64_t end = std::max(now_us() + delay_us, now);
     pause_start_us_ = now;
     pause_end_us_ = end;
     pausing_ = true;
@@ -174,7 +289,10 @@ void Machine::pause(uint64_t delay_us) {
     }
     pump_input();
     pausing_ = false;
+    shown_input_ = false;  // what came in the pause waits behind nothing
     last_pump_us_ = now;
+    note_late_wake(end, now);
+    program_acted();
 }
 
 void Machine::handle_event(const host::InputEvent& e) {
@@ -182,7 +300,7 @@ void Machine::handle_event(const host::InputEvent& e) {
     switch (e.type) {
         case Type::PointerMove: {
             // The cursor follows the pointer, but the program has done nothing: a move is
-            // shown with the next display frame and does not keep the poll step busy.
+            // shown with the next display frame and does not count as the program's change.
             const MouseDriver::Screen screen = mouse_screen();
             const bool all_seen = seen_cursor_ == mouse_.cursor_version();
             mouse_.move_to(e.driver_units ? e.x : MouseDriver::driver_x(e.x, screen), e.y, screen);
@@ -204,7 +322,6 @@ void Machine::handle_event(const host::InputEvent& e) {
         case Type::FocusLost:
             for (uint8_t bit = 1; bit <= 4; bit <<= 1)
                 if (mouse_.held() & bit) mouse_.button(bit, false, e.time_us, pause_window());
-            bios_.set_shift_flags(bios_.shift_flags() & 0xF0);  // the lock states stay
             break;
         case Type::Quit:
             // Ends the program as its own exit would: silence first, then static
@@ -214,7 +331,6 @@ void Machine::handle_event(const host::InputEvent& e) {
         default:
             return;  // an event this machine does not know
     }
-    activity_pending_ = true;
 }
 
 // A key that finds the buffer full is dropped with a short beep.
@@ -227,13 +343,14 @@ void Machine::key_event(uint8_t code, uint8_t scan) {
 
 void Machine::mouse_interrupt(REGS& r, const SREGS& s) {
     const auto function = static_cast<MouseDriver::Function>(r.x.ax);
-    if (function == MouseDriver::Function::Status) poll();
+    if (function == MouseDriver::Function::Status) poll(kInput);
     const void* shape = nullptr;
     if (function == MouseDriver::Function::GraphicsCursor)
         shape = dos_.checked(s.es, r.x.dx, MouseDriver::kShapeBytes);
     const MouseDriver::Screen screen = mouse_screen();
     if (mouse_.interrupt(r, shape, screen))
         host().warp_pointer(MouseDriver::frame_x(mouse_.x(), screen), mouse_.y());
+    if (function == MouseDriver::Function::Status) input_read();
 }
 
 // ---- The speaker ----------------------------------------------------------------------
@@ -247,6 +364,7 @@ void Machine::report_speaker(uint64_t time_us) {
 // leave the tone as it was.
 void Machine::sound(unsigned freq_hz) {
     if (freq_hz <= 18) return;
+    program_acted();
     const uint32_t divisor = std::clamp<uint32_t>(1193181u / freq_hz, 1, 65535);
     const uint64_t now = now_us();
     std::lock_guard<std::mutex> lock(io_mutex_);
@@ -255,6 +373,7 @@ void Machine::sound(unsigned freq_hz) {
 }
 
 void Machine::nosound() {
+    program_acted();
     const uint64_t now = now_us();
     std::lock_guard<std::mutex> lock(io_mutex_);
     speaker_.off();
@@ -262,6 +381,7 @@ void Machine::nosound() {
 }
 
 void Machine::beep() {
+    program_acted();
     const uint64_t now = now_us();
     std::lock_guard<std::mutex> lock(io_mutex_);
     speaker_.beep(pit_, now);
@@ -285,7 +405,24 @@ void Machine::silence_for_exit() {
 
 // ---- For hosts and tests ----------------------------------------------------------------
 
+namespace {
+constexpr size_t kMaxResetHooks = 8;
+void (*reset_hooks[kMaxResetHooks])() = {};
+}  // namespace
+
+void on_reset(void (*hook)()) {
+    for (auto& h : reset_hooks) {
+        if (h == hook) return;
+        if (!h) {
+            h = hook;
+            return;
+        }
+    }
+}
+
 void reset() {
+    for (auto* hook : reset_hooks)
+        if (hook) hook();
     Machine& m = machine();
     m.stop_timer_thread();
     vga().set_mode(VideoMode::Text80x25);
@@ -297,7 +434,9 @@ host::Frame current_frame() {
 }
 
 void take_input() {
-    machine().pump_input();
+    Machine& m = machine();
+    m.pump_input();
+    m.deliver_input(m.host().now_us(), true);
 }
 
 void set_dos_version(uint8_t major, uint8_t minor) {

@@ -17,13 +17,17 @@ namespace pc {
 // interrupt vectors, PIT, speaker (off), keyboard buffer, shift flags, mouse driver, the VGA
 // in the text mode. Stops the machine's timer thread if one runs.
 void reset();
+// Runs `hook` at the start of every later reset(), once however often it is added. A
+// library that keeps state of its own over the machine (the graphics library) adds its
+// shut-down here, so a reset brings it back to its start as well.
+void on_reset(void (*hook)());
 
 // The visible page, the palette and the mouse cursor as a host would show them now.
 host::Frame current_frame();
 
-// Takes the host's input now (Host::pump) and hands it to the devices, as the poll step
-// does every millisecond. A host whose input must count at once (a script) calls this
-// after queuing it.
+// Takes the host's input now (Host::pump) and hands all of it to the devices at once. The
+// poll step instead hands input over at the program's pace, one state after another. A host
+// whose input must count at once (a script) calls this after queuing it.
 void take_input();
 
 // How the PC is equipped, until the next reset: the DOS version that int 0x21 function

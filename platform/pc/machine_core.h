@@ -27,12 +27,29 @@
 
 namespace pc {
 
-constexpr uint64_t kPumpIntervalUs = 1000;     // input is fetched at most this often
-constexpr uint64_t kFrameIntervalUs = 16000;   // changes are shown at least this often
-constexpr uint64_t kIdleAfterUs = 2000;        // nothing changed this long: the program waits
-constexpr uint64_t kIdleSleepUs = 1000;        // ... and the poll step then sleeps this long
-constexpr uint64_t kDeepIdleAfterUs = 100000;  // still nothing after this long: a longer sleep,
-constexpr uint64_t kDeepIdleSleepUs = 20000;   // which input ends early in a real-time host
+constexpr uint64_t kPumpIntervalUs = 1000;    // a busy program's input is fetched this often
+constexpr uint64_t kFrameIntervalUs = 16000;  // changes are shown at least this often
+// Input that reached the machine together is shown one state after another: each for as
+// long as it lasted at the host, but never longer than kInputHoldCapUs, and (buttons and the
+// moves around them) until the program has read it, but never longer than kInputReadWaitUs.
+constexpr uint64_t kInputHoldCapUs = 40000;
+constexpr uint64_t kInputReadWaitUs = 250000;
+constexpr size_t kInputQueueSize = 64;
+// A program that reads several values in a row (the pointer against each of ten icons) is
+// not waiting yet: a poll sleeps only once this many polls in a row have found nothing new
+// (the program goes round a loop), counted again after every wake. A round costs a few
+// microseconds.
+constexpr int kPollsBeforeSleep = 64;
+// A program that waits for input and also reads the tick count, but has done nothing for
+// kIdleTicksAfterUs (the tick moving made it do nothing either): it wakes for every second
+// tick, after twice that for every fourth, then every eighth. Something it does every so
+// many ticks comes at most seven ticks late, and only after such a quiet spell.
+constexpr uint64_t kIdleTicksAfterUs = 2000000;
+constexpr uint32_t kMaxTickStride = 8;
+
+// Inside a timer handler (on whichever thread runs it): its depth and scheduled time.
+extern thread_local int t_handler_depth;
+extern thread_local uint64_t t_handler_time_us;
 
 class Machine {
   public:
@@ -45,9 +62,12 @@ class Machine {
     // ---- Time and the poll step (machine.cpp) ----
     // Time of the running code: the scheduled time inside a timer handler, else the host's.
     uint64_t now_us();
-    void poll(bool retrace_wait = false);
+    // What a poll reads: input (mouse status, keyboard, shift flags, the rest of the BIOS
+    // data area), the tick count, the retrace bit, or the PIT's count (time itself).
+    enum Read : uint8_t { kInput = 1, kTicks = 2, kRetrace = 4, kClock = 8 };
+    void poll(Read kind);
     void pause(uint64_t delay_us);
-    // Fetches the host's input now and hands it to the devices.
+    // Fetches the host's input now and hands what is due to the devices.
     void pump_input();
     void handle_event(const host::InputEvent& event);
     host::Frame frame();
@@ -82,7 +102,24 @@ class Machine {
     }
     MouseDriver::Screen mouse_screen() const;
     MouseDriver::Pause pause_window() const { return {pause_start_us_, pause_end_us_, pausing_}; }
+    // ---- input queue (input_queue.cpp) ----
+    void queue_event(const host::InputEvent& event);
+
+  public:
+    bool deliver_input(uint64_t now, bool all);  // true when a state was handed over
+  private:
+    bool input_gate_open(const host::InputEvent& next, uint64_t now) const;
+    uint64_t input_due_us() const;  // when the next queued state may be shown (MAX: not by time)
+    void input_read() { input_read_ = true; }
+    // ---- how long a poll that finds nothing new sleeps (machine.cpp) ----
+    uint64_t wake_us(uint64_t now, uint8_t reads, bool* for_retrace);
+    uint64_t next_tick_us(uint64_t now, uint32_t stride);
     void mouse_interrupt(REGS& r, const SREGS& s);
+    void note_late_wake(uint64_t due_us, uint64_t woke_us);
+    // The program (not its timer handler) did something a waiting program does not do.
+    void program_acted() {
+        if (t_handler_depth == 0) ++acts_;
+    }
     void key_event(uint8_t code, uint8_t scan);
 
     // ---- timer (timer.cpp) ----
@@ -113,13 +150,33 @@ class Machine {
     std::vector<host::InputEvent> events_;
     uint64_t last_pump_us_ = 0;
     uint64_t last_present_us_ = 0;
-    uint64_t last_change_us_ = 0;
     uint32_t shown_generation_ = 0;  // what the last presented frame showed
     uint32_t shown_cursor_ = 0;
     uint32_t seen_generation_ = 0;  // what the last poll saw
     uint32_t seen_cursor_ = 0;
-    bool activity_pending_ = false;
-    bool program_changed_ = false;  // the program changed the picture since the last present
+    uint32_t acts_ = 0;  // bumped by what the program does besides drawing (sound, ports)
+    uint32_t seen_acts_ = 0;
+    bool activity_pending_ = false;  // input was handed over since the last poll (not moves)
+    bool input_fed_ = false;         // ... or moves
+    uint8_t reads_ = 0;        // what the program read since anything changed, or since it woke
+    int quiet_polls_ = 0;      // polls in a row that found nothing new
+    uint32_t seen_ticks_ = 0;  // the tick count and retrace bit as last read
+    bool seen_retrace_ = false;
+    uint64_t last_fresh_us_ = 0;  // when a poll last found something new
+    // Program time runs this much behind the host's after a pause or a retrace wait that
+    // woke late (by no more than the speaker's latency), until the next sleep.
+    uint64_t lag_us_ = 0;
+    uint64_t late_retrace_edge_us_ = 0;  // a retrace edge the next read of 0x3DA is to see
+    // input queue: events not yet shown, oldest first, and the state shown last
+    host::InputEvent queue_[kInputQueueSize];
+    size_t queue_head_ = 0;
+    size_t queue_count_ = 0;
+    bool shown_input_ = false;          // a state is shown that the next must wait behind
+    bool shown_move_ = false;           // ... and it was a move
+    uint64_t shown_input_time_us_ = 0;  // its time at the host
+    uint64_t shown_input_at_us_ = 0;    // when the machine showed it
+    bool input_read_ = false;           // the program has read the mouse since
+    bool program_changed_ = false;      // the program changed the picture since the last present
     bool presented_once_ = false;
     uint64_t frames_presented_ = 0;
     uint64_t pause_start_us_ = 0;
@@ -142,9 +199,5 @@ class Machine {
 };
 
 Machine& machine();
-
-// Inside a timer handler (on whichever thread runs it): its depth and scheduled time.
-extern thread_local int t_handler_depth;
-extern thread_local uint64_t t_handler_time_us;
 
 }  // namespace pc

@@ -62,12 +62,11 @@ void Machine::call_timer_handler(uint64_t time_us) {
     --t_handler_depth;
 }
 
-// Waits end at the next interrupt where its handler runs from the polls: on a clock that
-// moves only with the program, and on a real clock once a program's own handler or rate is
-// in place (the BIOS handler alone is counted up at the next call).
+// Waits end at the next interrupt where a program's own handler (or rate) runs from the
+// polls. The BIOS handler alone is counted up at the next call, each tick at its time, so it
+// wakes nothing (a program that reads the tick count wakes for the tick, machine.cpp).
 uint64_t Machine::next_interrupt_us() {
-    if (threaded_.load()) return UINT64_MAX;
-    if (!program_timer_ && host().capabilities().real_time_clock) return UINT64_MAX;
+    if (threaded_.load() || !program_timer_) return UINT64_MAX;
     std::lock_guard<std::mutex> lock(io_mutex_);
     return pit_to_us_ceil(irq_.next_due(pit_));
 }
@@ -75,6 +74,14 @@ uint64_t Machine::next_interrupt_us() {
 void Machine::run_due_interrupts(uint64_t now) {
     if (threaded_.load(std::memory_order_relaxed) || t_handler_depth > 0) return;
     const uint64_t now_count = us_to_pit(now);
+    if (host().capabilities().real_time_clock) {
+        // A clock that jumped (the computer slept) replays no flood of calls: as on the
+        // timer thread, only the last kMaxBacklogUs of them are made.
+        const uint64_t backlog = us_to_pit(kMaxBacklogUs);
+        std::lock_guard<std::mutex> lock(io_mutex_);
+        if (now_count > backlog && irq_.next_due(pit_) + backlog < now_count)
+            irq_.skip_to(pit_, now_count - backlog);
+    }
     for (;;) {
         uint64_t due;
         {
@@ -116,6 +123,7 @@ void Machine::set_vector(int n, isr_t handler) {
 // ---- PIT ports ------------------------------------------------------------------------
 
 void Machine::pit_write(int ch, uint8_t value) {
+    program_acted();
     run_due_interrupts(now_us());  // the interrupts of the old rate, before it changes
     {
         const uint64_t now = now_us();
@@ -136,7 +144,7 @@ void Machine::pit_write(int ch, uint8_t value) {
 }
 
 uint8_t Machine::pit_read(int ch) {
-    poll();  // a program may busy-wait on the count
+    poll(kClock);  // a program may busy-wait on the count
     const uint64_t now_count = us_to_pit(now_us());
     std::lock_guard<std::mutex> lock(io_mutex_);
     return pit_.read(ch, now_count);

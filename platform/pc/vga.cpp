@@ -73,6 +73,12 @@ uint64_t Vga::next_retrace_us(uint64_t now) {
     return (frame_start + kFrameScaled - kRetraceScaled + kRefreshHz - 1) / kRefreshHz;
 }
 
+uint64_t Vga::retrace_end_us(uint64_t now) {
+    if (!in_retrace(now)) return now;
+    const uint64_t frame_end = (now * kRefreshHz / kFrameScaled + 1) * kFrameScaled;
+    return (frame_end + kRefreshHz - 1) / kRefreshHz;
+}
+
 Vga* detail::the_vga = nullptr;
 
 Vga& detail::make_vga() {

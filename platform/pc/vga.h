@@ -65,6 +65,8 @@ class Vga {
     static bool in_retrace(uint64_t now_us);
     // The first moment at or after now_us inside a vertical retrace.
     static uint64_t next_retrace_us(uint64_t now_us);
+    // The first moment after now_us outside the vertical retrace (now_us itself if outside).
+    static uint64_t retrace_end_us(uint64_t now_us);
 
     // The colours loaded at every mode set.
     static const host::Rgb* default_palette();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bgi/image_block.h"
 #include "heap/alloc.h"
 #include "screen_fixture.h"
 
@@ -29,18 +30,19 @@ TEST(ImageSize, FollowsTheSixteenBitRuleOfEachDriver) {
         uint16_t planar, linear;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 10, 14},             // 1 x 1
-        {0, 0, 7, 0, 10, 14},             // width 8: one byte a plane row
-        {0, 0, 8, 0, 14, 22},             // width 9: two
-        {0, 0, 19, 19, 246, 486},         // a button picture
-        {0, 0, 31, 31, 518, 1030},        // an icon
-        {0, 0, 19, 15, 198, 390},         // a small icon
-        {10, 10, 210, 70, 6350, 12694},   // the OK box's saved rectangle, 201 x 61
-        {19, 19, 0, 0, 246, 486},         // corners reversed
-        {0, 0, 639, 479, 0, 0},           // the whole screen does not fit
-        {0, 0, 639, 101, 32646, 65286},   // 102 full rows
-        {0, 0, 639, 102, 32966, 0},       // one more row overflows the linear rule
-        {-40000, 0, 40000, 0, 40010, 0},  // 80001 wide
+        {0, 0, 0, 0, 10, 14},                        // 1 x 1
+        {0, 0, 7, 0, 10, 14},                        // width 8: one byte a plane row
+        {0, 0, 8, 0, 14, 22},                        // width 9: two
+        {0, 0, 19, 19, 246, 486},                    // a button picture
+        {0, 0, 31, 31, 518, 1030},                   // an icon
+        {0, 0, 19, 15, 198, 390},                    // a small icon
+        {10, 10, 210, 70, 6350, 12694},              // the OK box's saved rectangle, 201 x 61
+        {19, 19, 0, 0, 246, 486},                    // corners reversed
+        {0, 0, 639, 479, 0, 0},                      // the whole screen does not fit
+        {0, 0, 639, 101, 32646, 65286},              // 102 full rows
+        {0, 0, 639, 102, 32966, 0},                  // one more row overflows the linear rule
+        {-40000, 0, 40000, 0, 40010, 0},             // 80001 wide
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0},  // 2^32 by 2^32: no overflow on the way
     };
     for (const Case& c : cases) {
         closegraph();
@@ -52,6 +54,65 @@ TEST(ImageSize, FollowsTheSixteenBitRuleOfEachDriver) {
         enter_vga256();
         EXPECT_EQ(imagesize(c.l, c.t, c.r, c.b), c.linear) << c.r << "," << c.b;
     }
+    closegraph();
+}
+
+// One description of a block for every reader and writer: what a w x h picture takes in
+// each layout, and the header words that describe it.
+TEST(ImageBlock, ShapeOfEachLayout) {
+    struct Case {
+        int64_t w, h;
+        int64_t planar_row, planar_data, planar_size;
+        int64_t linear_row, linear_data, linear_size;
+    };
+    const Case cases[] = {
+        {1, 1, 4, 8, 10, 1, 5, 14},
+        {8, 1, 4, 8, 10, 8, 12, 14},
+        {9, 1, 8, 12, 14, 9, 13, 22},
+        {20, 20, 12, 244, 246, 20, 404, 486},           // a button picture
+        {32, 32, 16, 516, 518, 32, 1028, 1030},         // an icon
+        {20, 16, 12, 196, 198, 20, 324, 390},           // a small icon
+        {201, 61, 104, 6348, 6350, 201, 12265, 12694},  // the OK box's saved rectangle
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        const bgi::BlockShape planar = bgi::block_shape(c.w, c.h, bgi::BlockLayout::planar);
+        EXPECT_EQ(planar.row_bytes, c.planar_row);
+        EXPECT_EQ(planar.data_bytes, c.planar_data);
+        EXPECT_EQ(planar.size, c.planar_size);
+        EXPECT_EQ(planar.first_word(), c.w - 1);
+        EXPECT_EQ(planar.second_word(), c.h - 1);
+        const bgi::BlockShape linear = bgi::block_shape(c.w, c.h, bgi::BlockLayout::linear);
+        EXPECT_EQ(linear.row_bytes, c.linear_row);
+        EXPECT_EQ(linear.data_bytes, c.linear_data);
+        EXPECT_EQ(linear.size, c.linear_size);
+        EXPECT_EQ(linear.first_word(), c.w);
+        EXPECT_EQ(linear.second_word(), c.h);
+        for (const bgi::BlockShape& s : {planar, linear}) {
+            const bgi::BlockShape back =
+                bgi::block_shape_of_header(s.first_word(), s.second_word(), s.layout);
+            EXPECT_EQ(back.width, c.w);
+            EXPECT_EQ(back.height, c.h);
+        }
+    }
+    // The largest planar header: 65536 x 65536, far beyond any block.
+    const bgi::BlockShape huge =
+        bgi::block_shape_of_header(0xFFFF, 0xFFFF, bgi::BlockLayout::planar);
+    EXPECT_EQ(huge.width, 65536);
+    EXPECT_GT(huge.data_bytes, bgi::largest_block_data);
+    EXPECT_EQ(huge.imagesize(), 0);
+}
+
+// The layout follows the driver, not the screen's width.
+TEST(ImageBlock, LayoutFollowsTheDriver) {
+    closegraph();
+    EXPECT_EQ(bgi::block_layout(), bgi::BlockLayout::planar) << "before graphics";
+    for (int mode : {VGAHI, VGAMED, VGALO}) {
+        enter_mode(VGA, mode);
+        EXPECT_EQ(bgi::block_layout(), bgi::BlockLayout::planar) << "mode " << mode;
+    }
+    enter_vga256();
+    EXPECT_EQ(bgi::block_layout(), bgi::BlockLayout::linear);
     closegraph();
 }
 

@@ -16,10 +16,13 @@
 
 namespace gui_test {
 
+// The program the toolkit's tests run as: its name starts every message of the toolkit.
+inline constexpr host::Program test_program{.name = "sumbuddy", .folder = ""};
+
 class GuiTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        headless::reset();
+        headless::reset(test_program);
         heap::reset_accounting();
         reset_toolkit_state();
         Screen().VGA_480_16();

@@ -33,7 +33,7 @@ class OkboxTest : public GuiTest {
     }
     // The machine as a test starts with it, for each case of a table.
     static void fresh_machine() {
-        headless::reset();
+        headless::reset(gui_test::test_program);
         heap::reset_accounting();
         reset_toolkit_state();
         Screen().VGA_480_16();

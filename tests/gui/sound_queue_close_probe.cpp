@@ -41,7 +41,7 @@ void report_at_exit() {
 }  // namespace
 
 int main() {
-    sdl_host::install();
+    sdl_host::install({.name = "Sound queue probe"});
     system_handler = getvect(8);
     std::atexit(report_at_exit);  // before the queue's own exit hook, so it runs after it
 

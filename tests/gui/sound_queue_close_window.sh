@@ -21,7 +21,7 @@ inside() {
   "$probe" 2>"$work/probe.log" &
   local pid=$!
   local window
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sumbuddy$' | head -n1)
+  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sound queue probe$' | head -n1)
   local i
   for i in $(seq 1 100); do grep -q '^playing' "$work/probe.log" && break; sleep 0.05; done
   sleep 0.3

@@ -99,8 +99,13 @@ TEST_F(SoundQueue, DurationsAndFrequenciesAtTheirLimits) {
         {440, 0, heard_hz(440), 1},
         {0, 1, 0, 2},
         {18, 3, 0, 4},
-        {-5, 2, 0, 3},  // below 0 counts as 0
+        // A negative frequency is its low 16 bits, as a 16-bit one is: above hearing. One
+        // beyond the 16-bit range counts as the lowest in it.
+        {-5, 2, heard_hz(65531), 3},
+        {-25536, 1, heard_hz(40000), 2},
+        {-32768, 1, heard_hz(32768), 2},
         {19, 10, heard_hz(19), 11},
+        {-100000, 1, heard_hz(32768), 2},
         {40000, 1, heard_hz(40000), 2},
         {70000, 1, heard_hz(65535), 2},  // kept above hearing
         {660, 70000, heard_hz(660), 70000 - 65536 + 1},
@@ -323,6 +328,44 @@ TEST_F(SoundQueue, InstallingTwiceOrRestoringUninstalledKeepsTheSystemsHandler) 
     init_sound();
     EXPECT_EQ(getvect(8), soundsystem);
     EXPECT_EQ(oldint8.load(), bios_handler);
+}
+
+// A handler another part of the program chains on vector 8 after the queue's (as a resident
+// program would) passes every call on to the queue's handler. The queue is still installed:
+// a second init_sound changes nothing, and restore_sound puts the timer back as the system
+// had it and ends both handlers.
+isr_t chained_to = nullptr;
+int chained_calls = 0;
+void chained_handler() {
+    ++chained_calls;
+    chained_to();
+}
+
+TEST_F(SoundQueue, AHandlerChainedAfterTheQueueDoesNotHideThatItIsInstalled) {
+    init_sound();
+    chained_to = getvect(8);
+    setvect(8, chained_handler);
+    chained_calls = 0;
+    EXPECT_EQ(submit_sound(440, 10), 0);
+    delay(100);
+    EXPECT_GT(chained_calls, 40);
+    EXPECT_FALSE(headless::speaker_timeline().empty()) << "the queue played through the chain";
+
+    init_sound();  // still installed: nothing changes
+    EXPECT_EQ(oldint8.load(), bios_handler);
+    EXPECT_EQ(getvect(8), chained_handler);
+
+    restore_sound();
+    EXPECT_EQ(getvect(8), bios_handler);
+    EXPECT_EQ(inportb(0x61) & 3, 0) << "the speaker off";
+    const int calls = chained_calls;
+    const size_t changes = headless::speaker_timeline().size();
+    const uint32_t t0 = getticks();
+    submit_sound(880, 10);  // nothing plays it now
+    delay(10000);
+    EXPECT_EQ(getticks() - t0, 182u) << "the normal rate";
+    EXPECT_EQ(chained_calls, calls);
+    EXPECT_EQ(headless::speaker_timeline().size(), changes);
 }
 
 // A program that ends while a tune plays (here: the window closed, as the host reports it)

@@ -278,21 +278,29 @@ TEST_F(WindowTest, LongTitleIsCutToTheField) {
     EXPECT_STREQ(untitled.title, "");
 }
 
-TEST(WindowFileName, KeepsWhatADosNameAllowsAndNothingElse) {
+// Only what a file name cannot safely hold is changed, so that titles that differ keep
+// files of their own (up to the length cap).
+TEST(WindowFileName, ChangesOnlyWhatIsUnsafeInAFileName) {
     struct Case {
         const char* title;
         const char* name;
     } cases[] = {
         {"NOTES", "NOTES.w"},
         {"notes", "notes.w"},
-        {"My Window", "My_Window.w"},
-        {"../etc/passwd", "___etc_pass.w"},
-        {"..", "__.w"},
-        {"C:\\DOS\\X", "C__DOS_X.w"},
+        {"My notes", "My notes.w"},
+        {"A B", "A B.w"},
+        {"A.B", "A.B.w"},
+        {"A_B", "A_B.w"},
+        {"../etc/passwd", "_._etc_pass.w"},
+        {"..", "_..w"},
+        {".", "_.w"},
+        {".hidden", "_hidden.w"},
+        {"/", "_.w"},
+        {"C:\\DOS\\X", "C:_DOS_X.w"},
         {"a\tb\nc\x7F", "a_b_c_.w"},
-        {"\xE9t\xE9", "_t_.w"},
+        {"\xE9t\xE9", "\xE9t\xE9.w"},
         {"Exactly11ch", "Exactly11ch.w"},
-        {"Longer than eleven", "Longer_than.w"},
+        {"Longer than eleven", "Longer than.w"},
         {"!#$%&'()-@^_`{}~", "!#$%&'()-@^.w"},
         {"", "_.w"},
         {"CON", "CON_.w"},
@@ -302,7 +310,10 @@ TEST(WindowFileName, KeepsWhatADosNameAllowsAndNothingElse) {
         {"CLOCK$", "CLOCK$_.w"},
         {"COM10", "COM10.w"},
         {"CONSOLE", "CONSOLE.w"},
-        {"PRN.txt", "PRN_txt.w"},
+        {"PRN.txt", "PRN_.txt.w"},
+        {"aux .log", "aux_ .log.w"},
+        {"CON.abcdefgh", "CON_.abcdef.w"},  // still 11 characters
+        {"CONTENTS.x", "CONTENTS.x.w"},
     };
     for (const Case& c : cases) {
         char name[14];
@@ -310,6 +321,25 @@ TEST(WindowFileName, KeepsWhatADosNameAllowsAndNothingElse) {
         window_file_name(name, c.title);
         EXPECT_STREQ(name, c.name) << "title \"" << c.title << "\"";
     }
+}
+
+// Titles that differ only in a space or a '.' keep files of their own: each window puts
+// back the screen that was under it, not the other's of the same size.
+TEST_F(WindowTest, WindowsWhoseTitlesDifferKeepTheirOwnSaveFiles) {
+    gui_test::ScratchDir dir;
+    Gwindow spaced;
+    Gwindow dotted;
+    spaced.init(20, 40, 150, 80, 0, LIGHTGRAY, BLACK, WHITE, "A B");
+    dotted.init(300, 200, 150, 80, 0, LIGHTGRAY, BLACK, WHITE, "A.B");
+    spaced.show();
+    ASSERT_EQ(spaced.write_to_disk(), 1);
+    dotted.show();
+    ASSERT_EQ(dotted.write_to_disk(), 1);
+    EXPECT_TRUE(fs::exists("A B.w"));
+    EXPECT_TRUE(fs::exists("A.B.w"));
+    spaced.hide();
+    dotted.hide();
+    EXPECT_EQ(visible_pixels(), background_);
 }
 
 TEST_F(WindowTest, NotesAreaGoesToNotesDotWAndComesBackFromIt) {

@@ -16,8 +16,15 @@ TEST_F(Clock, TicksAtTheNormalRate) {
     // 1193182 / 65536 = 18.2065 ticks a second, in pauses and in busy waits alike.
     delay(10000);
     EXPECT_EQ(ticks(), 182u);
-    while (headless::now_us() < 20000000) ticks();
-    EXPECT_EQ(ticks(), 364u);
+    // A busy wait sleeps from tick to tick: each read gives the count of its moment.
+    uint32_t t = 0;
+    uint64_t at = 0;
+    while (headless::now_us() < 20000000) {
+        t = ticks();
+        at = headless::now_us();
+    }
+    EXPECT_EQ(t, at * 1193182 / 65536 / 1000000);
+    EXPECT_GE(t, 364u);
     // Tick n falls due at n * 65536 / 1193182 s.
     headless::reset();
     delay(54);

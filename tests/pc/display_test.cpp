@@ -22,18 +22,21 @@ void wait_for_retrace() {
 }
 
 TEST_F(Display, TheRetraceComesSeventyTimesASecond) {
-    // Over one second of polling, count retrace starts and the time the bit is set.
+    // Over one second of polling, count retrace starts and the time from each start to the
+    // first read that finds the bit clear again.
     int starts = 0;
     uint64_t set_us = 0;
     bool was = retrace();
-    uint64_t last = headless::now_us();
+    uint64_t started = 0;
     while (headless::now_us() < 1000000) {
         const bool now_set = retrace();
         const uint64_t t = headless::now_us();
-        if (now_set && was) set_us += t - last;
-        if (now_set && !was) ++starts;
+        if (now_set && !was) {
+            ++starts;
+            started = t;
+        }
+        if (!now_set && was && started) set_us += t - started;
         was = now_set;
-        last = t;
     }
     EXPECT_EQ(starts, 70);
     EXPECT_NEAR(static_cast<double>(set_us), 70000.0, 5000.0) << "about 1 ms of each frame";
@@ -68,7 +71,10 @@ TEST_F(Display, FramesAreShownWhenTheProgramWaitsAndBeforeAPause) {
     bar(0, 0, 100, 100);
     delay(100);
     EXPECT_EQ(headless::frames_presented(), first + 1) << "shown before the pause";
-    for (int i = 0; i < 1000; ++i) kbhit();
+    headless::after(500000, [] { headless::key(' '); });
+    while (!kbhit()) {
+    }
+    getch();
     EXPECT_EQ(headless::frames_presented(), first + 1) << "nothing new, nothing shown";
     bar(0, 0, 50, 50);
     const uint64_t drawn = headless::now_us();
@@ -90,14 +96,13 @@ TEST_F(Display, PollingMovesTheVirtualClockAndIdlesCheaply) {
     const uint64_t t0 = headless::now_us();
     kbhit();
     EXPECT_EQ(headless::now_us() - t0, headless::kPollQuantumUs);
-    // A program that waits ten virtual minutes for a key polls about a thousand times a
-    // second of its time, not twenty thousand.
+    // A program that waits ten virtual seconds for a key polls a short round, then sleeps
+    // until the key comes.
+    headless::at(t0 + 10000000, [] { headless::key(' '); });
     int polls = 0;
-    while (headless::now_us() < t0 + 10000000) {
-        kbhit();
-        ++polls;
-    }
-    EXPECT_LT(polls, 11000);
+    while (!kbhit()) ++polls;
+    EXPECT_LE(headless::now_us() - (t0 + 10000000), headless::kPollQuantumUs);
+    EXPECT_LT(polls, 200);
 }
 // A pointer that moves 100 times a second, over a program that polls the mouse and draws
 // nothing: the cursor is shown with each display frame, and the polls stay as calm as when
@@ -110,6 +115,7 @@ TEST_F(Display, AMovingPointerIsShownOnceAFrameAndKeepsThePollsCalm) {
     const uint64_t t0 = headless::now_us();
     for (int i = 1; i <= 100; ++i)
         headless::at(t0 + static_cast<uint64_t>(i) * 10000, [i] { headless::move(100 + i, 200); });
+    headless::at(t0 + 1010000, [] { headless::key(' '); });  // ends the last wait
     const uint64_t frames = headless::frames_presented();
     int polls = 0;
     uint64_t latest_shown = 0;  // the longest a move waited to be shown
@@ -131,7 +137,7 @@ TEST_F(Display, AMovingPointerIsShownOnceAFrameAndKeepsThePollsCalm) {
     EXPECT_GE(shown, 55u) << "the moving cursor is shown every display frame or so";
     EXPECT_LE(shown, 64u) << "not once a move";
     EXPECT_LE(latest_shown, 17000u);
-    EXPECT_LT(polls, 1500) << "about one poll a millisecond, as when idle";
+    EXPECT_LT(polls, 10000) << "a short round after each move, not a busy loop's 20000";
 }
 
 // The window closed: the speaker falls silent and the program ends as if by exit(0).

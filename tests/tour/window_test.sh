@@ -59,6 +59,9 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [[ -n "$window" ]] || fail "no window"
+# The window carries the tour's own name.
+title=$(xdotool getwindowname "$window")
+[[ $title == "Toolkit tour" ]] || fail "window titled \"$title\", not \"Toolkit tour\""
 eval "$(xdotool getwindowgeometry --shell "$window")"
 wx=$X wy=$Y
 

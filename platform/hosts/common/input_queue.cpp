@@ -63,7 +63,7 @@ HotKey InputQueue::hot_key(const KeyPress& press, bool repeat) {
     const HotKey key = host_kit::hot_key(press);
     if (key == HotKey::Mute && !repeat) {
         muted_ = !muted_;
-        std::fprintf(stderr, "Sumbuddy: sound %s\n", muted_ ? "off" : "on");
+        std::fprintf(stderr, "%s: sound %s\n", host::program().name, muted_ ? "off" : "on");
     }
     return key;
 }

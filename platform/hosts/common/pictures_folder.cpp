@@ -79,10 +79,12 @@ std::string pictures_folder() {
 }
 
 std::string snapshot_file_name(const std::tm& t) {
-    char name[64];
-    std::snprintf(name, sizeof name, "sumbuddy-%04d%02d%02d-%02d%02d%02d.png", t.tm_year + 1900,
+    const char* folder = host::program().folder;
+    const std::string stem = folder != nullptr && *folder != '\0' ? folder : "picture";
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02d%02d%02d.png", t.tm_year + 1900,
                   t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-    return name;
+    return stem + stamp;
 }
 
 std::string new_snapshot_path(const std::string& folder, std::time_t now) {
@@ -102,10 +104,9 @@ bool save_snapshot(const uint8_t* pixels, int width, int height, const host::Rgb
                    std::time_t now) {
     const std::string path = new_snapshot_path(pictures_folder(), now);
     const bool ok = snapshot::write_png(path, pixels, width, height, palette);
-    std::fprintf(
-        stderr,
-        ok ? "Sumbuddy: picture saved as %s\n" : "Sumbuddy: could not save the picture as %s\n",
-        path.c_str());
+    std::fprintf(stderr,
+                 ok ? "%s: picture saved as %s\n" : "%s: could not save the picture as %s\n",
+                 host::program().name, path.c_str());
     return ok;
 }
 

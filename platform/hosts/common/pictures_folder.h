@@ -19,7 +19,8 @@ std::string pictures_dir_from_user_dirs(std::string_view text, std::string_view 
 // exists, else the home folder, else the current folder. Only existing folders count.
 std::string pictures_folder();
 
-// sumbuddy-YYYYMMDD-HHMMSS.png for a local time.
+// <folder>-YYYYMMDD-HHMMSS.png for a local time, after the folder the program named for its
+// pictures ("picture-..." for a program that named none).
 std::string snapshot_file_name(const std::tm& local_time);
 
 // A path in `folder` for a snapshot taken now that names no existing file (a second

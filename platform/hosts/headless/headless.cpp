@@ -4,11 +4,9 @@
 // has the machine take it at once (pc::take_input), so it is in effect when the call returns.
 #include "hosts/headless/headless.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <utility>
 
-#include "bgi/graphics.h"
 #include "host.h"
 #include "pc/machine.h"
 #include "snapshot/png_file.h"
@@ -31,6 +29,20 @@ class HeadlessHost final : public host::Host {
     uint64_t now_us() override { return clock_us; }
 
     void sleep_until_us(uint64_t time_us) override {
+        // A sleep until input with none coming ends where the idle limit ends the program.
+        time_us = std::min(time_us, idle_deadline());
+        if (coarse_us > 0) {
+            // As coarse as a browser's timers: the sleep lasts at least coarse_us and input
+            // does not end it; timed steps on the way fire at their own times.
+            const uint64_t end = std::max(time_us, clock_us + coarse_us);
+            for (uint64_t t = next_timed_step(); t <= end; t = next_timed_step()) {
+                if (t > clock_us) clock_us = t;
+                if (!fire_next()) break;
+            }
+            if (end > clock_us) clock_us = end;
+            check_idle();
+            return;
+        }
         // A timed step on the way fires at its own time and, as input does in the window
         // host, ends the sleep there.
         const uint64_t t = next_timed_step();
@@ -118,10 +130,19 @@ class HeadlessHost final : public host::Host {
         steps.push_back(std::move(step));
     }
 
-    void check_idle() {
+    uint64_t idle_reference() const {
         uint64_t reference = last_fire_us;
         const uint64_t t = next_timed_step();
         if (t != UINT64_MAX && t > reference) reference = t;
+        return reference;
+    }
+    uint64_t idle_deadline() const {
+        const uint64_t reference = idle_reference();
+        return reference > UINT64_MAX - idle_limit_us ? UINT64_MAX : reference + idle_limit_us;
+    }
+
+    void check_idle() {
+        const uint64_t reference = idle_reference();
         if (clock_us < reference || clock_us - reference < idle_limit_us) return;
         std::fprintf(stderr,
                      "headless: nothing happened for %.1f s of virtual time while the program "
@@ -141,6 +162,7 @@ class HeadlessHost final : public host::Host {
         watchers.clear();
         new_watchers.clear();
         idle_limit_us = kDefaultIdleLimitUs;
+        coarse_us = 0;
     }
 
     uint64_t clock_us = 0;
@@ -152,6 +174,7 @@ class HeadlessHost final : public host::Host {
     std::vector<std::function<bool()>> new_watchers;
     bool in_watchers = false;
     uint64_t idle_limit_us = kDefaultIdleLimitUs;
+    uint64_t coarse_us = 0;  // every sleep at least this long, not ended by input
     std::vector<SpeakerChange> timeline;
     std::string console_text;
 };
@@ -174,10 +197,10 @@ host::InputEvent event(host::InputEvent::Type type) {
 
 }  // namespace
 
-void reset() {
+void reset(const host::Program& program) {
     HeadlessHost& h = the_host();
+    host::set_program(program);
     host::install(h);
-    closegraph();
     h.clear();
     pc::reset();
     h.timeline.clear();
@@ -190,7 +213,12 @@ uint64_t now_us() {
 
 void send(const host::InputEvent& e) {
     the_host().queue.push_back(e);
-    pc::take_input();
+    // With coarse sleeps input waits for the machine's next pump, as it does in a browser.
+    if (the_host().coarse_us == 0) pc::take_input();
+}
+
+void set_coarse_sleeps(uint64_t sleep_us) {
+    the_host().coarse_us = sleep_us;
 }
 
 void move(int x, int y) {

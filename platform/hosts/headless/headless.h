@@ -19,16 +19,25 @@
 
 namespace headless {
 
-// Virtual time that every poll of the program moves the clock on by. Once the picture and the
-// input have not changed for 2 ms, the machine also sleeps 1 ms a poll (less when a timer
-// interrupt or a retrace the program waits for comes sooner), so a waiting program costs
-// about a thousand polls a virtual second. A scripted `at` step falls exactly on its time.
+// Virtual time that every poll of the program moves the clock on by. A poll that finds
+// nothing new sleeps until what the program waits for (input, the next tick, a retrace, its
+// timer handler): the clock jumps there, or to the next timed step of the script, which ends
+// the sleep as input does in a window. A scripted `at` step falls exactly on its time.
 constexpr uint64_t kPollQuantumUs = 50;
 
 // Fresh machine and host: clock at 0, tick count 0, no script, empty keyboard, speaker
-// off, mouse driver as after power-on, graphics library closed. Call at the start of
-// every test.
-void reset();
+// off, mouse driver as after power-on, fine sleeps; and through pc::reset, whatever was
+// added with pc::on_reset (the graphics library adds its closegraph). Call at the start of
+// every test. `program` is the program as it names itself (host::program()) until the next
+// reset: its name starts the toolkit's messages, its folder is where its pictures are
+// looked for once installed.
+void reset(const host::Program& program = {});
+
+// Sleeps as coarse as a browser's timers: from now until the next reset() every sleep of
+// the machine lasts at least `sleep_us` (0: as asked) and input does not end it. The
+// script's timed steps fire on the way at their own times, and their input reaches the
+// machine at its next pump with those times, several changes at once.
+void set_coarse_sleeps(uint64_t sleep_us);
 
 uint64_t now_us();
 

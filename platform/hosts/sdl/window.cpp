@@ -85,13 +85,14 @@ bool WindowHost::ensure_video() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_APP_NAME, "Sumbuddy");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Sumbuddy");
+    const char* const name = host::program().name;
+    SDL_SetHint(SDL_HINT_APP_NAME, name);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name);
 
     // Where no window can be opened the program cannot be used or ended: it says so and
     // ends, rather than wait invisibly for clicks that cannot come.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "Sumbuddy: no display found, no window can be opened (%s)\n",
+        std::fprintf(stderr, "%s: no display found, no window can be opened (%s)\n", name,
                      SDL_GetError());
         std::exit(1);
     }
@@ -103,8 +104,9 @@ bool WindowHost::ensure_video() {
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
          std::strcmp(driver, "evdev") == 0)) {
         std::fprintf(stderr,
-                     "Sumbuddy: no display found (DISPLAY or WAYLAND_DISPLAY names none); "
-                     "SDL_VIDEODRIVER=offscreen runs it without one\n");
+                     "%s: no display found (DISPLAY or WAYLAND_DISPLAY names none); "
+                     "SDL_VIDEODRIVER=offscreen runs it without one\n",
+                     name);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         std::exit(1);
     }
@@ -113,11 +115,11 @@ bool WindowHost::ensure_video() {
     SDL_Rect usable{0, 0, 1024, 768};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     const int scale = std::max(1, host_kit::whole_scale(usable.w * 9 / 10, usable.h * 9 / 10));
-    window_ = SDL_CreateWindow("Sumbuddy", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window_ = SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                host_kit::kBaseWidth * scale, host_kit::kBaseHeight * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_ || !SDL_GetWindowSurface(window_)) {
-        std::fprintf(stderr, "Sumbuddy: no window can be opened (%s)\n", SDL_GetError());
+        std::fprintf(stderr, "%s: no window can be opened (%s)\n", name, SDL_GetError());
         std::exit(1);
     }
     SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
@@ -126,7 +128,8 @@ bool WindowHost::ensure_video() {
     largest_window_ = largest_display();
     SDL_SetWindowMaximumSize(window_, largest_window_.w, largest_window_.h);
     x11_on_display_lost([] {
-        std::fputs("Sumbuddy: the display went away (the X server ended); ending\n", stderr);
+        std::fprintf(stderr, "%s: the display went away (the X server ended); ending\n",
+                     host::program().name);
     });
     SDL_StartTextInput();
     x_ = x11_connection(window_);

@@ -1,6 +1,11 @@
+// The page's side of the host, defined here once, and the program's console text, which goes
+// to the page's console. (The console's place in the host's table of calls also makes sure
+// that a program links this file, and with it every function of the page's side.)
 #include "hosts/web/page_bridge.h"
 
 #include <emscripten.h>
+
+#include "hosts/web/page_host.h"
 
 // clang-format off
 EM_JS(void, page_sleep, (double ms, int wake_on_input), {
@@ -41,4 +46,15 @@ EM_JS(void, page_console, (const char* text, int length), {
 EM_JS(void, page_goodbye, (), {
     SumbuddyPage.goodbye();
 });
+EM_JS(void, page_name_program, (const char* name, const char* folder), {
+    SumbuddyPage.nameProgram(UTF8ToString(name), UTF8ToString(folder));
+});
 // clang-format on
+
+namespace web_host {
+
+void PageHost::console(const char* text, size_t length) {
+    page_console(text, static_cast<int>(length));
+}
+
+}  // namespace web_host

@@ -24,5 +24,7 @@ void page_audio_start();
 void page_audio_change(double ms, uint32_t freq_hz);
 void page_audio_mute(int muted);
 void page_console(const char* text, int length);
+// The program's name titles the page and starts its messages; its folder names F12's files.
+void page_name_program(const char* name, const char* folder);
 void page_goodbye();
 }

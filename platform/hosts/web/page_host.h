@@ -1,6 +1,6 @@
 // The browser host's class, shared by its files (not for programs):
-//   web_host.cpp       installing, starting and stopping, the console
-//   page_bridge.h      the page's side (web_glue.js) as the host calls it
+//   web_host.cpp       installing, starting and stopping
+//   page_bridge.h      the page's side (web_glue.js) as the host calls it, and the console
 //   page_time.cpp      the clock, and the one wait that gives the page back to the browser
 //   page_input.cpp     mouse, touch, keys and focus turned into the machine's input
 //   page_picture.cpp   the canvas: where the picture sits, what changed, F12 pictures

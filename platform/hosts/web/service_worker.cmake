@@ -1,5 +1,7 @@
 # Writes SITE/sw.js from TEMPLATE: the list of the site's files, and a version that is a
-# digest of them, so every build that changes a file gets its own cache.
+# digest of them, so every build that changes a file gets its own cache; CACHE names the
+# program's caches.
+set(SUMBUDDY_WEB_CACHE ${CACHE})
 file(GLOB files RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files sw.js)
 list(SORT files)

@@ -6,6 +6,8 @@ var SumbuddyPage = (function () {
   var canvas = null;
   var context = null;
   var wake = null; // ends the current sleep early, when input arrives
+  var programName = "Program"; // as the program names itself when it installs the host
+  var pictureStem = "picture"; // F12's file names start so
 
   // What tests and the figures script read.
   page.stats = { presents: 0, firstPresent: 0, lastPresent: 0, sleeps: 0, asyncifyPeak: 0, asyncifySize: 0 };
@@ -114,6 +116,14 @@ var SumbuddyPage = (function () {
     }
   };
 
+  // The program's name titles the page and starts its messages; its pictures' folder names
+  // the pictures F12 saves.
+  page.nameProgram = function (name, folder) {
+    programName = name;
+    document.title = name;
+    pictureStem = folder || "picture";
+  };
+
   // F12: the picture (without the pointer) downloaded as a PNG file.
   page.savePicture = function (rgba, w, h) {
     var c = document.createElement("canvas");
@@ -123,7 +133,7 @@ var SumbuddyPage = (function () {
     c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(pixels), w, h), 0, 0);
     var d = new Date();
     var two = function (n) { return (n < 10 ? "0" : "") + n; };
-    var name = "sumbuddy-" + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + "-" +
+    var name = pictureStem + "-" + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + "-" +
       two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()) + ".png";
     c.toBlob(function (blob) {
       if (!blob) return;
@@ -196,7 +206,7 @@ var SumbuddyPage = (function () {
         audio.quietSoon();
       })
       .catch(function (e) {
-        console.warn("Sumbuddy: no sound (" + e + ")");
+        console.warn(programName + ": no sound (" + e + ")");
       });
   };
   // The first press or key: the browser lets a context run from now on. What the speaker

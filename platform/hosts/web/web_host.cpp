@@ -1,5 +1,5 @@
-// The browser host: installing it, starting and stopping, the console. The rest is in the
-// files page_host.h lists.
+// The browser host: installing it, starting and stopping. The rest is in the files
+// page_host.h lists.
 #include "hosts/web/web_host.h"
 
 #include "hosts/web/page_bridge.h"
@@ -28,12 +28,9 @@ void PageHost::stop() {
     page_goodbye();
 }
 
-void PageHost::console(const char* text, size_t length) {
-    page_console(text, static_cast<int>(length));
-}
-
 void install(const host::Program& program) {
     host::set_program(program);
+    page_name_program(program.name, program.folder);
     host::install(the_host());
 }
 

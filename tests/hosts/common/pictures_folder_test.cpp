@@ -69,7 +69,21 @@ TEST(PicturesFolder, NamesCarryTheTimeAndNeverOverwrite) {
     t.tm_hour = 7;
     t.tm_min = 8;
     t.tm_sec = 9;
-    EXPECT_EQ(host_kit::snapshot_file_name(t), "sumbuddy-20240105-070809.png");
+    // Named after the folder the program gave for its pictures.
+    const struct {
+        host::Program program;
+        const char* expected;
+    } programs[] = {
+        {{.name = "Sumbuddy", .folder = "sumbuddy"}, "sumbuddy-20240105-070809.png"},
+        {{.name = "Toolkit tour", .folder = "tour"}, "tour-20240105-070809.png"},
+        {{.name = "Anything", .folder = ""}, "picture-20240105-070809.png"},
+    };
+    const host::Program before = host::program();
+    for (const auto& p : programs) {
+        host::set_program(p.program);
+        EXPECT_EQ(host_kit::snapshot_file_name(t), p.expected);
+    }
+    host::set_program(before);
 
     namespace fs = std::filesystem;
     const fs::path dir =

@@ -22,7 +22,7 @@ inside() {
   "$probe" 20 2>"$work/probe.log" &
   local pid=$!
   local window
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sumbuddy$' | head -n1)
+  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Click probe$' | head -n1)
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
   local sx=$((X + 250)) sy=$((Y + 200))  # on the square, away from the cursor
   pixel() { xwd -root -silent | convert xwd:- -format "%[pixel:p{$sx,$sy}]" info:; }

@@ -32,7 +32,7 @@ void mouse(uint16_t function, REGS* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    sdl_host::install();
+    sdl_host::install({.name = "Click probe"});
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     int driver = VGA;
     int mode = VGAHI;

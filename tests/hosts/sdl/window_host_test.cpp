@@ -373,6 +373,9 @@ TEST_F(WindowHost, F12SavesThePictureWithoutCursorAtItsOwnSize) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
+    // Pictures are named after the folder the program named for its own.
+    const host::Program before = host::program();
+    host::set_program({.name = "Sumbuddy", .folder = "sumbuddy"});
 
     sdl_host::resize_window(1400, 1000);
     const Picture picture(640, 350, 11);
@@ -380,6 +383,7 @@ TEST_F(WindowHost, F12SavesThePictureWithoutCursorAtItsOwnSize) {
     SDL_Event e = key_event(SDL_KEYDOWN, SDLK_F12, SDL_SCANCODE_F12);
     ASSERT_EQ(SDL_PushEvent(&e), 1);
     EXPECT_TRUE(only(pump(), {Type::Key}).empty());
+    host::set_program(before);
 
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(dir)) files.push_back(entry.path());

@@ -1,0 +1,14 @@
+// The toolkit's one way of saying what went wrong with a file or a widget: one line on
+// standard error, "<program>: <subject>: <what>", after the name the program gave itself
+// when it installed its host. Nothing is reported to the caller.
+#pragma once
+
+#include <cstdarg>
+
+namespace toolkit {
+
+void report(const char* subject, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void vreport(const char* subject, const char* format, va_list args)
+    __attribute__((format(printf, 2, 0)));
+
+}  // namespace toolkit
