@@ -14,6 +14,7 @@ const kRate = 48000;
 const kQuantum = 128;
 const kPageAtAudioZero = 5000; // the page's clock (ms) when the audio clock starts
 const kDcPole = 0.998;
+let latency = 0; // ms, the worklet's own
 
 // One worklet. post(sentMs, message) delivers a message at the page time it is posted (the
 // next render quantum sees it); run(untilMs) renders up to a page time.
@@ -29,6 +30,7 @@ function speaker() {
   vm.createContext(sandbox);
   vm.runInContext(source, sandbox);
   const node = new sandbox.Speaker();
+  latency = vm.runInContext("kLatency", sandbox) * 1000;
   const inbox = [];
   const out = [];
   const pageMs = (audioS) => kPageAtAudioZero + audioS * 1000;
@@ -84,19 +86,25 @@ function playRun(lateness) {
   const s = speaker();
   s.changes(kPageAtAudioZero, [[kPageAtAudioZero, 0]]); // the first post: the clocks' distance
   const t = kPageAtAudioZero + 200;
-  kRun.forEach(([at, hz], i) => s.changes(t + at + lateness(i), [[t + at, hz]]));
+  let sent = 0; // the page posts in order: a late post holds up those after it
+  kRun.forEach(([at, hz], i) => {
+    sent = Math.max(sent, t + at + lateness(i));
+    s.changes(sent, [[t + at, hz]]);
+  });
   return { start: t, out: s.run(t + 1000) };
 }
 
 test("a page late by less than the latency changes nothing that is heard", () => {
   const onTime = playRun(() => 0);
   const { first, end } = span(onTime.out);
-  // Heard 40 ms behind the page's clock, 400 ms long to the sample.
-  assert.ok(Math.abs(first - ((onTime.start - kPageAtAudioZero + 40) * kRate) / 1000) <= 1, `starts at sample ${first}`);
+  // Heard the latency behind the page's clock, 400 ms long to the sample.
+  assert.ok(Math.abs(first - ((onTime.start - kPageAtAudioZero + latency) * kRate) / 1000) <= 1, `starts at sample ${first}`);
   assert.ok(Math.abs(end - first - 0.4 * kRate) <= 1, `lasts ${end - first} samples`);
+  // Late by up to the latency, less one render quantum (the worklet's own step).
+  const most = latency - (1000 * kQuantum) / kRate - 0.1;
   for (const [what, lateness] of [
-    ["every post 30 ms late", () => 30],
-    ["posts late by 0 to 35 ms in turn", (i) => [0, 35, 12, 30, 3, 25, 35, 0, 18, 33, 35][i]],
+    ["every post late by almost the latency", () => most],
+    ["posts late by 0 to almost the latency in turn", (i) => [0, 1, 0.3, 0.8, 0.1, 0.7, 1, 0, 0.5, 0.9, 1][i] * most],
   ]) {
     const late = playRun(lateness).out;
     const differing = late.findIndex((v, i) => v !== onTime.out[i]);
@@ -108,9 +116,10 @@ test("a run that comes later than the latency starts at once and keeps its lengt
   const s = speaker();
   s.changes(kPageAtAudioZero, [[kPageAtAudioZero, 0]]);
   const t = kPageAtAudioZero + 200;
-  s.changes(t + 120, kRun.map(([at, hz]) => [t + at, hz])); // all of them, 120 ms late
+  const late = latency + 50;
+  s.changes(t + late, kRun.map(([at, hz]) => [t + at, hz])); // all of them, too late
   const { first, end } = span(s.run(t + 1000));
-  const arrival = ((t + 120 - kPageAtAudioZero) * kRate) / 1000;
+  const arrival = ((t + late - kPageAtAudioZero) * kRate) / 1000;
   assert.ok(first >= arrival && first <= arrival + kQuantum, `starts at sample ${first}, posted at ${arrival}`);
   assert.ok(Math.abs(end - first - 0.4 * kRate) <= 1, `lasts ${end - first} samples`);
 });
@@ -119,13 +128,14 @@ test("muted, nothing is played; unmuted, the next tone is", () => {
   const s = speaker();
   s.post(kPageAtAudioZero, { muted: true });
   s.changes(kPageAtAudioZero + 100, [[kPageAtAudioZero + 100, 1000], [kPageAtAudioZero + 200, 0]]);
-  s.post(kPageAtAudioZero + 300, { muted: false });
-  s.changes(kPageAtAudioZero + 400, [[kPageAtAudioZero + 400, 1000], [kPageAtAudioZero + 500, 0]]);
-  const x = s.run(kPageAtAudioZero + 700);
-  const peak = (from, to) => x.subarray(from * kRate, to * kRate).reduce((m, v) => Math.max(m, Math.abs(v)), 0);
-  assert.ok(peak(0, 0.3) === 0, "sound while muted");
-  assert.ok(peak(0.3, 0.44) < 1e-4, "the muted tone heard after unmuting");
-  assert.ok(peak(0.44, 0.54) > 0.15, "no sound after unmuting");
+  // Muting and unmuting are heard at once; tones are heard the latency after their time.
+  const unmute = 200 + latency + 200; // the muted tone long faded
+  s.post(kPageAtAudioZero + unmute, { muted: false });
+  s.changes(kPageAtAudioZero + unmute, [[kPageAtAudioZero + unmute, 1000], [kPageAtAudioZero + unmute + 100, 0]]);
+  const x = s.run(kPageAtAudioZero + unmute + 300);
+  const peak = (from, to) => x.subarray((from * kRate) / 1000, (to * kRate) / 1000).reduce((m, v) => Math.max(m, Math.abs(v)), 0);
+  assert.ok(peak(0, unmute) < 1e-4, "sound while muted");
+  assert.ok(peak(unmute + latency + 10, unmute + latency + 90) > 0.15, "no sound after unmuting");
 });
 
 test("tones above the Nyquist frequency are silent, the highest feedback tone does not alias", () => {

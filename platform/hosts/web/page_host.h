@@ -26,7 +26,7 @@ constexpr uint64_t kMaxBusyUs = 12000;      // the page gets a turn at least thi
 // A wait that wakes this much late still sounds on time: the worklet plays the speaker
 // further behind the page's clock than this (speaker-worklet.js, kLatency), so a change
 // stamped that late still reaches it in time.
-constexpr uint64_t kSpeakerLatencyUs = 30000;
+constexpr uint64_t kSpeakerLatencyUs = 60000;
 
 // The page's clock (performance.now()) in microseconds from the host's start.
 uint64_t clock_us();

@@ -12,7 +12,10 @@
 // The tone is a band-limited square wave: odd harmonics summed exactly up to 45 % of the
 // sample rate for high tones, a PolyBLEP square for low ones (whose aliases come only from
 // harmonics above the 65th, weaker than -36 dB), then a DC blocker.
-const kLatency = 0.04; // seconds behind the page's clock
+// Seconds behind the page's clock: more than the host lets a late wake keep its time (its
+// speaker latency, 60 ms), so that a change stamped that late still comes in time; the page's
+// thread of a busy browser is often held up for tens of milliseconds.
+const kLatency = 0.075;
 const kResync = 0.0005; // while silent, the mapping follows a drift larger than this
 const kMaxDrift = 2; // in a tone, only a drift larger than this (a stalled device)
 const kMaxBacklog = 1; // a change this much older than now is not played
