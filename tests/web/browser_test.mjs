@@ -117,8 +117,11 @@ async function cardWaiting(page) {
 }
 
 // What the feedback panel says, once it says it.
+// Only the word is read while the tones play: reading more of the canvas holds up the
+// page's thread for longer.
+const kWordArea = { x: 398, y: 402, w: 160, h: 34 };
 async function feedback(page) {
-  const f = await grab(page, kFeedbackArea);
+  const f = await grab(page, kWordArea);
   if (f.text(405, 430, 3, 6, Colour.GREEN) === "RIGHT!") return { word: "RIGHT!", frame: f };
   if (f.text(405, 430, 3, 5, Colour.RED) === "SORRY") return { word: "SORRY", frame: f };
   return null;
@@ -269,14 +272,15 @@ try {
         });
         assert.equal(Number(correct), shown.a + shown.b, "the correct answer shown after SORRY");
       } else {
-        assert.equal(score(said.frame), right, "the score line");
+        assert.equal(score(await grab(page, kFeedbackArea)), right, "the score line");
       }
       // The panel goes once the tones and the pause are over.
       await waitFor(`the end of card ${card}`, async () => (await grab(page, kFeedbackArea)).at(450, 400) === Colour.LIGHTGRAY);
       await sleep(150); // the latency of the sound behind the picture
       const played = await blocks(before, await audio());
-      if (card === 1) checkTones(played, kRightTones, "RIGHT!");
-      if (card === 2) checkTones(played, kWrongTones, "SORRY");
+      const late = await page.evaluate(() => SumbuddyPage.stats.speakerLate.toFixed(1));
+      if (card === 1) checkTones(played, kRightTones, `RIGHT! (speaker changes up to ${late} ms late)`);
+      if (card === 2) checkTones(played, kWrongTones, `SORRY (speaker changes up to ${late} ms late)`);
       if (card === 5) {
         assert.equal(played.length, 0, "sound while muted");
         await page.keyboard.press("Control+F8");

@@ -10,7 +10,8 @@ var SumbuddyPage = (function () {
   var pictureStem = "picture"; // F12's file names start so
 
   // What tests and the figures script read.
-  page.stats = { presents: 0, firstPresent: 0, lastPresent: 0, sleeps: 0, asyncifyPeak: 0, asyncifySize: 0 };
+  // speakerLate: the latest a speaker change came to the page after its time (ms).
+  page.stats = { presents: 0, firstPresent: 0, lastPresent: 0, sleeps: 0, asyncifyPeak: 0, asyncifySize: 0, speakerLate: 0 };
 
   // A turn for the browser without a timer's minimum delay.
   var hops = [];
@@ -224,6 +225,8 @@ var SumbuddyPage = (function () {
     audio.pending = [];
   };
   audio.change = function (ms, hz) {
+    var late = performance.now() - ms;
+    if (late > page.stats.speakerLate) page.stats.speakerLate = late;
     audio.pending.push([ms, hz]);
     if (audio.pending.length > 4096) audio.pending.splice(0, audio.pending.length - 4096);
     if (hz === 0) {
