@@ -25,7 +25,7 @@ if (!sites.length) {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const p95 = (v) => [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.ceil(v.length * 0.95) - 1)];
-const ms = (v) => `${v.toFixed(1)} ms`;
+const ms = (v) => (v === undefined || !Number.isFinite(v) ? "-" : `${v.toFixed(1)} ms`);
 
 // The time of the last present of the start-up, once the page has been quiet for a while.
 async function firstCompleteFrame(page, url) {
@@ -64,7 +64,9 @@ async function highlightLatencies(page) {
   await page.evaluate(() => {
     window.highlights = [];
     window.arrived = -1;
-    window.addEventListener("mousemove", (e) => {
+    // Pointer events come before the mouse events the host listens to: the program may
+    // answer a mouse event before a later listener of the same event runs.
+    window.addEventListener("pointermove", (e) => {
       if (window.arming) {
         window.arming = false;
         window.arrived = e.timeStamp;
@@ -74,8 +76,9 @@ async function highlightLatencies(page) {
     SumbuddyPage.draw = function (rgba, x, y, w, h) {
       draw.apply(this, arguments);
       if (window.arrived < 0 || 109 < x || 109 >= x + w || 12 < y || 12 >= y + h) return;
-      const i = rgba + ((12 - y) * w + (109 - x)) * 4;
-      if (HEAPU8[i] !== 0 || HEAPU8[i + 1] !== 0 || HEAPU8[i + 2] !== 0) return;
+      const canvas = document.getElementById("screen");
+      const p = canvas.getContext("2d").getImageData(109, 12, 1, 1).data;
+      if (p[0] !== 0 || p[1] !== 0 || p[2] !== 0) return;
       const at = window.arrived;
       window.arrived = -1;
       const drawn = performance.now() - at;
@@ -135,7 +138,7 @@ async function measure(site) {
     await page.evaluate(() => {
       window.latencies = [];
       let pressed = -1;
-      window.addEventListener("mousedown", (e) => (pressed = e.timeStamp), true);
+      window.addEventListener("pointerdown", (e) => (pressed = e.timeStamp), true);
       const draw = SumbuddyPage.draw;
       SumbuddyPage.draw = function () {
         draw.apply(this, arguments);
@@ -182,7 +185,7 @@ async function measure(site) {
     const lit = highlights.map((l) => l[0]);
     const litShown = highlights.map((l) => l[1]);
     const missed = 20 - highlights.length;
-    console.log(`pointer on a menu row to highlight    median ${ms(median(lit))}, p95 ${ms(p95(lit))} (${highlights.length} arrivals${missed ? `, ${missed} never lit` : ""})`);
+    console.log(`pointer on a menu row to highlight    median ${ms(median(lit))}, p95 ${ms(p95(lit))} (${highlights.length} arrivals${missed ? `, ${missed} not lit within 3 s` : ""})`);
     console.log(`... to the next animation frame      median ${ms(median(litShown))}, p95 ${ms(p95(litShown))}`);
     console.log(`site folder (${files.length} files)               ${(raw / 1024).toFixed(1)} KiB raw, ${(gzipped / 1024).toFixed(1)} KiB gzipped (sumbuddy.wasm ${(wasm / 1024).toFixed(1)} KiB)`);
     console.log(`Asyncify save area                   ${stats.asyncifyPeak} of ${stats.asyncifySize} bytes used at most`);
