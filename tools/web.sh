@@ -5,7 +5,9 @@
 #   tools/web.sh serve [PORT]   builds, then serves it at http://127.0.0.1:PORT/sumbuddy/ (8640)
 #   tools/web.sh serve tour [PORT]   the tour's, at http://127.0.0.1:PORT/tour/
 #   tools/web.sh test           builds, then plays it in headless Chromium (tests/web)
-#   tools/web.sh figures        builds, then prints start-up, idle CPU, latency and size figures
+#   tools/web.sh figures [REV]  builds, then prints start-up, idle CPU, latency and size figures;
+#                               with REV (a branch or commit), REV's site is built too (in
+#                               /tmp/web-before) and measured first, in the same run
 #   tools/web.sh screenshots    builds, then takes docs/web-phone.png and docs/web-desktop.png
 #   tools/web.sh screenshots tour   builds the tour, then takes docs/web-tour.png
 # The site is a plain folder of static files: copy it to any web server, any sub-path.
@@ -73,7 +75,16 @@ case "${1:-}" in
     build
     node_modules
     need chromium "Debian package chromium"
-    exec node bench/web/figures.mjs "$out/site"
+    sites=()
+    if [[ -n "${2:-}" ]]; then
+      before=/tmp/web-before
+      rm -rf "$before"
+      mkdir -p "$before"
+      git archive "$2" | tar -x -C "$before"
+      "$before/tools/web.sh" build >/dev/null
+      sites+=("$before/build-web/site")
+    fi
+    exec node bench/web/figures.mjs "${sites[@]}" "$out/site"
     ;;
   screenshots)
     if [[ ${2:-} == tour ]]; then
@@ -88,7 +99,7 @@ case "${1:-}" in
     exec node tools/web_screenshots.mjs "$out/site" docs
     ;;
   *)
-    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -1,15 +1,16 @@
 // The browser build played in Debian's headless Chromium, as a child and a teacher meet it:
 //   node tests/web/browser_test.mjs SITE_FOLDER      (tools/web.sh test builds and runs it)
 // The site is served from a sub-path. The test checks the main screen pixel for pixel
-// against the headless host's picture, goes through an option dialog, plays a whole
-// addition turn by mouse and by touch (one answer wrong, a resize and a mute in the middle),
-// reads RIGHT!, SORRY and the score from the canvas, finds the feedback tones' frequencies in
-// what the audio worklet played, opens a second tab beside the first, exits to the goodbye
-// screen, and starts again from the service worker's copy with the network gone. All of it
-// is served with the page's strict Content-Security-Policy as a header. Then the offline
-// copy as plain static hosting serves it (no cache headers, files weeks old): a new deploy
-// is running by the second visit, a file cut short in an upload is never kept and the page
-// says the files are damaged until they are whole, and a damaged offline copy mends itself.
+// against the headless host's picture, goes through an option dialog, picks File, Add with
+// a quick hand and plays a whole addition turn by mouse and by touch (one answer wrong, a
+// resize and a mute in the middle), reads RIGHT!, SORRY and the score from the canvas, finds
+// the feedback tones' frequencies in what the audio worklet played, enters 11 by a quick
+// double click on 1, opens a second tab beside the first, exits to the goodbye screen, and
+// starts again from the service worker's copy with the network gone. All of it is served
+// with the page's strict Content-Security-Policy as a header. Then the offline copy as plain
+// static hosting serves it (no cache headers, files weeks old): a new deploy is running by
+// the second visit, a file cut short in an upload is never kept and the page says the files
+// are damaged until they are whole, and a damaged offline copy mends itself.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -40,6 +41,8 @@ if (!site) {
 const heard = (f) => 1193182 / Math.floor(1193181 / f);
 const kRightTones = Array.from({ length: 10 }, (_, i) => heard(100 + 2000 * i));
 const kWrongTones = Array.from({ length: 10 }, (_, i) => heard(20000 - 2000 * i));
+// A time of day (seconds) that seeds the drill's cards so that the first addition is 6 + 5.
+const kElevenSeed = 65536 * 27000 + 36;
 
 let failures = 0;
 async function step(name, body) {
@@ -83,6 +86,19 @@ async function click(page, p) {
   await sleep(60);
 }
 
+// Presses on the File button, rests, drags to menu row `item` and lets go 10 ms after
+// reaching it: the quick hand of someone who knows where they are going.
+async function quickPick(page, item) {
+  const button = await pagePoint(page, Place.fileButton);
+  const row = await pagePoint(page, Place.menuRow(item));
+  await page.mouse.move(button.x, button.y);
+  await page.mouse.down();
+  await sleep(150);
+  await page.mouse.move(row.x, row.y);
+  await sleep(10);
+  await page.mouse.up();
+}
+
 async function tap(page, p) {
   const at = await pagePoint(page, p);
   await page.touchscreen.tap(at.x, at.y);
@@ -108,8 +124,11 @@ async function cardWaiting(page) {
 }
 
 // What the feedback panel says, once it says it.
+// Only the word is read while the tones play: reading more of the canvas holds up the
+// page's thread for longer.
+const kWordArea = { x: 398, y: 402, w: 160, h: 34 };
 async function feedback(page) {
-  const f = await grab(page, kFeedbackArea);
+  const f = await grab(page, kWordArea);
   if (f.text(405, 430, 3, 6, Colour.GREEN) === "RIGHT!") return { word: "RIGHT!", frame: f };
   if (f.text(405, 430, 3, 5, Colour.RED) === "SORRY") return { word: "SORRY", frame: f };
   return null;
@@ -293,11 +312,16 @@ try {
     await waitFor("the main screen again", async () => mainScreenShown(await grab(page)));
   });
 
+  await step("File, Add dragged and released 10 ms after reaching the row starts the drill", async () => {
+    await quickPick(page, 1);
+    await waitFor("the first card", () => cardWaiting(page), 3000);
+  });
+
   await step("a whole addition turn by mouse and touch: RIGHT!, SORRY, the score, the tones", async () => {
     const audio = () => page.evaluate(() => SumbuddyPage.audio.tapped.length);
     const blocks = (from, to) =>
       page.evaluate(([a, b]) => SumbuddyPage.audio.tapped.slice(a, b).map((t) => ({ ...t, samples: Array.from(t.samples) })), [from, to]);
-    await click(page, Place.launchIcon(0));
+    if (!(await cardWaiting(page))) await click(page, Place.launchIcon(0)); // the quick pick failed
     let right = 0;
     for (let card = 1; card <= 5; ++card) {
       const shown = await waitFor(`card ${card}`, () => cardWaiting(page));
@@ -328,14 +352,15 @@ try {
         });
         assert.equal(Number(correct), shown.a + shown.b, "the correct answer shown after SORRY");
       } else {
-        assert.equal(score(said.frame), right, "the score line");
+        assert.equal(score(await grab(page, kFeedbackArea)), right, "the score line");
       }
       // The panel goes once the tones and the pause are over.
       await waitFor(`the end of card ${card}`, async () => (await grab(page, kFeedbackArea)).at(450, 400) === Colour.LIGHTGRAY);
       await sleep(150); // the latency of the sound behind the picture
       const played = await blocks(before, await audio());
-      if (card === 1) checkTones(played, kRightTones, "RIGHT!");
-      if (card === 2) checkTones(played, kWrongTones, "SORRY");
+      const late = await page.evaluate(() => SumbuddyPage.stats.speakerLate.toFixed(1));
+      if (card === 1) checkTones(played, kRightTones, `RIGHT! (speaker changes up to ${late} ms late)`);
+      if (card === 2) checkTones(played, kWrongTones, `SORRY (speaker changes up to ${late} ms late)`);
       if (card === 5) {
         assert.equal(played.length, 0, "sound while muted");
         await page.keyboard.press("Control+F8");
@@ -343,6 +368,30 @@ try {
     }
     await waitFor("the main screen after the turn", async () => mainScreenShown(await grab(page)));
     await resize(page, 1280, 1024);
+  });
+
+  await step("a quick double click on one digit enters it twice", async () => {
+    // The clock the drill seeds its cards from, set so that the first card is 6 + 5.
+    const p = await context.newPage();
+    await p.addInitScript((seconds) => (Date.now = () => seconds * 1000), kElevenSeed);
+    await p.goto(url);
+    await waitFor("the main screen", async () => mainScreenShown(await grab(p)));
+    await click(p, Place.launchIcon(0));
+    const shown = await waitFor("the first card", () => cardWaiting(p));
+    assert.equal(shown.a + shown.b, 11, `the first card is ${shown.a} + ${shown.b}`);
+    // The card has waited a while when the child answers.
+    const one = await pagePoint(p, Place.digitKey(1));
+    await p.mouse.move(one.x, one.y);
+    await sleep(1500);
+    for (let i = 0; i < 2; ++i) {
+      await p.mouse.down();
+      await sleep(20);
+      await p.mouse.up();
+      await sleep(20);
+    }
+    const said = await waitFor("the feedback", () => feedback(p), 3000);
+    assert.equal(said.word, "RIGHT!");
+    await p.close();
   });
 
   await step("a second tab runs a drill of its own; the first stays as it was", async () => {

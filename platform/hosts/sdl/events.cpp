@@ -1,5 +1,5 @@
-// SDL's events as the machine's input, each with its time on the host clock, and the wait
-// for input that ends a sleep early.
+// SDL's events as the machine's input, through the host kit's input queue, and the wait for
+// input that ends a sleep early.
 #if defined(__unix__)
 #include <poll.h>
 #endif
@@ -72,9 +72,7 @@ bool WindowHost::wait_for_input(uint64_t time_us) {
 void WindowHost::pump(std::vector<host::InputEvent>& events) {
     if (shut_down_) return;
     // SIGTERM, SIGINT or SIGHUP: the end the program makes when its window is closed.
-    if (host_kit::stop_signal() != 0) {
-        events.push_back({.type = host::InputEvent::Type::Stop, .time_us = clock_us()});
-    }
+    if (host_kit::stop_signal() != 0) input_.stop(input_.event_time(clock_us()));
     if (video_ok_) {
         uint64_t now = clock_us();
         // SDL's pump costs several calls to the X server; when the connection has nothing
@@ -92,18 +90,15 @@ void WindowHost::pump(std::vector<host::InputEvent>& events) {
         while ((count = SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) >
                0) {
             for (int i = 0; i < count; ++i) {
-                // SDL stamps events in milliseconds; they are moved onto the host clock, in
-                // order, never later than now.
+                // SDL stamps events in milliseconds; they are moved onto the host clock.
                 const uint64_t age_us = uint64_t{ticks - batch[i].common.timestamp} * 1000;
-                uint64_t time = now > age_us ? now - age_us : 0;
-                time = std::clamp(time, std::min(last_event_us_, now), now);
-                last_event_us_ = time;
-                handle(batch[i], time, events);
+                handle(batch[i], input_.event_time(now, now > age_us ? now - age_us : 0));
             }
         }
         woke_for_input_ = false;  // what woke a sleep has been taken
         if (redraw_) draw(true);
     }
+    input_.take(events);
     open_audio_if_wanted();
     close_audio_if_quiet();
 }
@@ -115,8 +110,7 @@ void WindowHost::full_pump(uint64_t now) {
     woke_for_input_ = false;
 }
 
-void WindowHost::pointer_at(int window_x, int window_y, uint64_t time_us,
-                            std::vector<host::InputEvent>& events) {
+void WindowHost::pointer_at(int window_x, int window_y, uint64_t time_us) {
     bool inside = false;
     const host_kit::Point p = host_kit::frame_pixel(
         picture_, frames_.width(), frames_.height(), (window_x + 0.5) * pixels_per_point_x_,
@@ -126,45 +120,26 @@ void WindowHost::pointer_at(int window_x, int window_y, uint64_t time_us,
         pointer_hidden_ = inside;
         x_unsynced_ = true;
     }
-    host::InputEvent e{.type = host::InputEvent::Type::PointerMove, .time_us = time_us};
-    e.x = p.x;
-    e.y = p.y;
-    if (!events.empty() && events.back().type == host::InputEvent::Type::PointerMove) {
-        events.back() = e;  // only the latest position matters
-    } else {
-        events.push_back(e);
-    }
+    input_.pointer(p.x, p.y, time_us);
 }
 
-void WindowHost::report_shift_flags(uint16_t mod, uint64_t time_us,
-                                    std::vector<host::InputEvent>& events) {
-    const uint8_t flags = shift_flags(mod);
-    if (flags == shift_flags_) return;
-    shift_flags_ = flags;
-    host::InputEvent e{.type = host::InputEvent::Type::ShiftFlags, .time_us = time_us};
-    e.shift_flags = flags;
-    events.push_back(e);
-}
-
-void WindowHost::handle(const SDL_Event& event, uint64_t time_us,
-                        std::vector<host::InputEvent>& events) {
-    using Type = host::InputEvent::Type;
+void WindowHost::handle(const SDL_Event& event, uint64_t time_us) {
     switch (event.type) {
         case SDL_QUIT:
-            events.push_back({.type = Type::Quit, .time_us = time_us});
+            input_.quit(time_us);
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     // SDL_QUIT follows for the last window; a second Quit is harmless.
-                    events.push_back({.type = Type::Quit, .time_us = time_us});
+                    input_.quit(time_us);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    events.push_back({.type = Type::FocusLost, .time_us = time_us});
-                    report_shift_flags(0, time_us, events);
+                    input_.focus_lost(time_us);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    report_shift_flags(static_cast<uint16_t>(SDL_GetModState()), time_us, events);
+                    input_.shift_flags(shift_flags(static_cast<uint16_t>(SDL_GetModState())),
+                                       time_us);
                     break;
                 case SDL_WINDOWEVENT_LEAVE:
                     if (pointer_hidden_) SDL_ShowCursor(SDL_ENABLE);
@@ -184,7 +159,7 @@ void WindowHost::handle(const SDL_Event& event, uint64_t time_us,
             }
             break;
         case SDL_MOUSEMOTION:
-            pointer_at(event.motion.x, event.motion.y, time_us, events);
+            pointer_at(event.motion.x, event.motion.y, time_us);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -193,44 +168,34 @@ void WindowHost::handle(const SDL_Event& event, uint64_t time_us,
             if (event.button.button == SDL_BUTTON_RIGHT) button = 2;
             if (event.button.button == SDL_BUTTON_MIDDLE) button = 3;
             if (button == 0) break;
-            pointer_at(event.button.x, event.button.y, time_us, events);
-            host::InputEvent e{
-                .type = event.type == SDL_MOUSEBUTTONDOWN ? Type::ButtonDown : Type::ButtonUp,
-                .time_us = time_us};
-            e.button = button;
-            events.push_back(e);
+            pointer_at(event.button.x, event.button.y, time_us);
+            input_.button(event.type == SDL_MOUSEBUTTONDOWN, button, time_us);
             break;
         }
         case SDL_KEYDOWN: {
-            report_shift_flags(event.key.keysym.mod, time_us, events);
+            input_.shift_flags(shift_flags(event.key.keysym.mod), time_us);
             text_scan_ = 0;
             if (closes_window(event.key.keysym)) {
                 // Where no window manager turns it into a close request, the host does.
-                events.push_back({.type = Type::Quit, .time_us = time_us});
+                input_.quit(time_us);
                 break;
             }
             if (hotkey(event.key)) break;
             const SDL_Keysym& k = event.key.keysym;
             if (const auto key = pc_key(k.sym, k.scancode, k.mod)) {
-                host::InputEvent e{.type = Type::Key, .time_us = time_us};
-                e.code = key->code;
-                e.scan = key->scan;
-                events.push_back(e);
+                input_.key(key->code, key->scan, time_us);
             } else {
                 text_scan_ = pc_scan_code(k.scancode);  // its text follows
             }
             break;
         }
         case SDL_KEYUP:
-            report_shift_flags(event.key.keysym.mod, time_us, events);
+            input_.shift_flags(shift_flags(event.key.keysym.mod), time_us);
             break;
         case SDL_TEXTINPUT:
             for (const uint8_t code : cp437_from_utf8(event.text.text)) {
-                host::InputEvent e{.type = Type::Key, .time_us = time_us};
-                e.code = code;
-                e.scan = text_scan_;
+                input_.key(code, text_scan_, time_us);
                 text_scan_ = 0;
-                events.push_back(e);
             }
             break;
         default:

@@ -154,7 +154,7 @@ void WindowHost::save_snapshot() {
 
 // A key the host keeps: true when it was one (it does not reach the program).
 bool WindowHost::hotkey(const SDL_KeyboardEvent& key) {
-    switch (host_kit::hot_key(key_press(key.keysym))) {
+    switch (input_.hot_key(key_press(key.keysym), key.repeat != 0)) {
         case host_kit::HotKey::FullScreen:
             if (!key.repeat) {
                 fullscreen_ = !fullscreen_;
@@ -167,11 +167,7 @@ bool WindowHost::hotkey(const SDL_KeyboardEvent& key) {
             if (!key.repeat) save_snapshot();
             return true;
         case host_kit::HotKey::Mute:
-            if (!key.repeat) {
-                const bool muted = !audio_.muted();
-                audio_.set_muted(muted);
-                std::fprintf(stderr, "%s: sound %s\n", host::program().name, muted ? "off" : "on");
-            }
+            audio_.set_muted(input_.muted());
             return true;
         case host_kit::HotKey::Close:  // handled with the events: it ends the program
         case host_kit::HotKey::None:

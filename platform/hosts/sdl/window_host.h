@@ -18,6 +18,7 @@
 
 #include "host.h"
 #include "hosts/common/frame_tracker.h"
+#include "hosts/common/input_queue.h"
 #include "hosts/common/picture_layout.h"
 #include "hosts/common/speaker_audio.h"
 #include "hosts/sdl/sdl_host.h"
@@ -81,10 +82,8 @@ class WindowHost final : public host::Host {
     // events.cpp
     void full_pump(uint64_t now);
     bool wait_for_input(uint64_t time_us);
-    void handle(const SDL_Event& event, uint64_t time_us, std::vector<host::InputEvent>& events);
-    void pointer_at(int window_x, int window_y, uint64_t time_us,
-                    std::vector<host::InputEvent>& events);
-    void report_shift_flags(uint16_t mod, uint64_t time_us, std::vector<host::InputEvent>& events);
+    void handle(const SDL_Event& event, uint64_t time_us);
+    void pointer_at(int window_x, int window_y, uint64_t time_us);
     // audio_device.cpp
     void open_audio_if_wanted();
     void open_audio();
@@ -140,8 +139,7 @@ class WindowHost final : public host::Host {
     double pixels_per_point_x_ = 1.0;
     double pixels_per_point_y_ = 1.0;
 
-    uint64_t last_event_us_ = 0;
-    uint8_t shift_flags_ = 0;
+    host_kit::InputQueue input_;
     uint8_t text_scan_ = 0;  // scan code of the key whose text is expected next
 
     host_kit::SpeakerAudio audio_{kSampleRate, kMinLatencyUs};

@@ -1,5 +1,5 @@
 // The page side of the browser host: sleeping under Asyncify, the canvas, full screen, and
-// sound through an AudioWorklet. The C++ host calls these through its EM_JS functions.
+// the speaker's changes handed to an AudioWorklet. The C++ host calls these through its EM_JS functions.
 var SumbuddyPage = (function () {
   "use strict";
   var page = {};
@@ -10,7 +10,8 @@ var SumbuddyPage = (function () {
   var pictureStem = "picture"; // F12's file names start so
 
   // What tests and the figures script read.
-  page.stats = { presents: 0, firstPresent: 0, lastPresent: 0, sleeps: 0, asyncifyPeak: 0, asyncifySize: 0 };
+  // speakerLate: the latest a speaker change came to the page after its time (ms).
+  page.stats = { presents: 0, firstPresent: 0, lastPresent: 0, sleeps: 0, asyncifyPeak: 0, asyncifySize: 0, speakerLate: 0 };
 
   // A turn for the browser without a timer's minimum delay.
   var hops = [];
@@ -151,11 +152,18 @@ var SumbuddyPage = (function () {
     console.log(text);
   };
 
-  // Sound. The host renders the speaker and posts blocks of samples; the worklet plays them.
+  // Sound. The host posts each speaker change with its time on this clock; the worklet
+  // renders them (speaker-worklet.js). Changes wait here until the worklet runs, and while
+  // the sound is suspended after a quiet spell.
+  var kQuietSuspendMs = 10000;
   var audio = {
     context: null,
     node: null,
     running: false,
+    suspended: false,
+    muted: false,
+    pending: [], // [ms, hz] not yet posted
+    quiet: 0, // the timer that suspends the sound
     tap: /[?&]audio-tap\b/.test(location.search),
     tapped: [], // with ?audio-tap: the blocks the worklet played, for tests
   };
@@ -191,17 +199,19 @@ var SumbuddyPage = (function () {
           node.port.onmessage = function (e) {
             audio.tapped.push(e.data);
           };
-          node.port.postMessage({ tap: true });
         }
+        node.port.postMessage({ tap: audio.tap, muted: audio.muted });
         audio.node = node;
         audio.running = true;
+        audio.flush();
+        audio.quietSoon();
       })
       .catch(function (e) {
         console.warn(programName + ": no sound (" + e + ")");
       });
   };
   // The first press or key: the browser lets a context run from now on. What the speaker
-  // plays meanwhile waits in the host and is played from its start.
+  // plays meanwhile waits here and is played from its start.
   audio.start = function () {
     audio.started = true;
     setTimeout(function () {
@@ -209,26 +219,58 @@ var SumbuddyPage = (function () {
       if (audio.context && audio.context.resume) audio.context.resume();
     }, 100);
   };
-  audio.rate = function () {
-    return audio.running ? audio.context.sampleRate : 0;
+  audio.flush = function () {
+    if (!audio.node || audio.suspended || !audio.pending.length) return;
+    audio.node.port.postMessage({ changes: audio.pending, sent: performance.now() });
+    audio.pending = [];
   };
-  audio.post = function (samples, frames) {
-    if (!audio.node) return;
-    var block = HEAPF32.slice(samples >> 2, (samples >> 2) + frames);
-    audio.node.port.postMessage(block, [block.buffer]);
+  audio.change = function (ms, hz) {
+    var late = performance.now() - ms;
+    if (late > page.stats.speakerLate) page.stats.speakerLate = late;
+    audio.pending.push([ms, hz]);
+    if (audio.pending.length > 4096) audio.pending.splice(0, audio.pending.length - 4096);
+    if (hz === 0) {
+      audio.quietSoon();
+    } else {
+      clearTimeout(audio.quiet);
+      audio.quiet = 0;
+      if (audio.suspended) audio.resume();
+    }
+    audio.flush();
   };
-  audio.suspend = function () {
-    if (audio.context) audio.context.suspend();
+  audio.mute = function (muted) {
+    audio.muted = muted;
+    if (audio.node) audio.node.port.postMessage({ muted: muted });
   };
+  // After a quiet spell the context stops, and its worklet with it.
+  audio.quietSoon = function () {
+    clearTimeout(audio.quiet);
+    audio.quiet = setTimeout(function () {
+      audio.quiet = 0;
+      if (!audio.context || audio.suspended) return;
+      audio.suspended = true;
+      audio.context.suspend();
+    }, kQuietSuspendMs);
+  };
+  // The audio clock stood still while suspended: the worklet measures it afresh, and what
+  // the speaker played meanwhile is posted once it runs.
   audio.resume = function () {
-    if (audio.context) audio.context.resume();
+    var ctx = audio.context;
+    ctx.resume().then(function () {
+      if (audio.context !== ctx || !audio.suspended) return;
+      audio.suspended = false;
+      if (audio.node) audio.node.port.postMessage({ restart: true });
+      audio.flush();
+    });
   };
   audio.close = function () {
+    clearTimeout(audio.quiet);
     if (audio.node) audio.node.disconnect();
     if (audio.context && audio.context.close) audio.context.close();
     audio.node = null;
     audio.context = null;
     audio.running = false;
+    audio.pending = [];
   };
 
   page.goodbye = function () {

@@ -11,11 +11,12 @@
 //   keys    the hot keys of hosts/common/hot_keys.h: Alt+Enter full screen (also the page's
 //           button), Ctrl+F8 mutes and unmutes, F12 downloads the picture as a PNG; closing
 //           is the browser's.
-//   sound   the speaker timeline rendered as in the window (band-limited square wave, 30 ms
-//           behind the clock) and played by an AudioWorklet; started by the first press or
-//           key, since browsers hold sound until then; suspended after a quiet spell.
-//   time    the page's monotonic clock; a waiting program wakes once a BIOS tick, or at
-//           once for input.
+//   sound   the speaker's changes posted to an AudioWorklet with their times on the page's
+//           clock; the worklet renders the band-limited square wave as in the window, a
+//           fixed latency behind that clock; started by the first press or key, since
+//           browsers hold sound until then; suspended after a quiet spell.
+//   time    the page's monotonic clock; a sleep lasts until its time, or until input
+//           arrives, which ends it at once.
 //   exit    when the program ends, sound and input stop and the page says goodbye.
 #pragma once
 
