@@ -74,11 +74,12 @@ Opened finish_open(int fd, const char* mode) {
     return result;
 }
 
-// Opens one path, refusing anything but a regular file before and after the open.
-Opened open_path(const std::string& path) {
+// Opens one path, refusing anything but a regular file before and after the open. A file of
+// the program's own (`own`) is never reached through a link either.
+Opened open_path(const std::string& path, bool own) {
     Opened result;
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
+    if ((own ? lstat(path.c_str(), &info) : stat(path.c_str(), &info)) != 0) {
         result.fault = errno == ENOENT || errno == ENOTDIR ? Fault::not_found : Fault::unreadable;
         result.error = errno;
         return result;
@@ -88,29 +89,8 @@ Opened open_path(const std::string& path) {
         return result;
     }
     // Non-blocking, so that something swapped in after the look above cannot hang the open.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        result.fault = errno == ENOENT ? Fault::not_found : Fault::unreadable;
-        result.error = errno;
-        return result;
-    }
-    return finish_open(fd, "rb");
-}
-
-// Opens a file of the program's own: never through a link, never anything but a regular file.
-Opened open_own(const char* name) {
-    Opened result;
-    struct stat info {};
-    if (lstat(name, &info) != 0) {
-        result.fault = errno == ENOENT || errno == ENOTDIR ? Fault::not_found : Fault::unreadable;
-        result.error = errno;
-        return result;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        result.fault = Fault::not_regular;
-        return result;
-    }
-    const int fd = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (own ? O_NOFOLLOW : 0);
+    const int fd = ::open(path.c_str(), flags);
     if (fd < 0) {
         // ELOOP: a link put in its place since the look above.
         result.fault = errno == ENOENT  ? Fault::not_found
@@ -168,7 +148,7 @@ std::string data_folder_in(const std::string& share, const std::string& name) {
 }
 
 Opened open_here(const char* name) {
-    return open_own(name);
+    return open_path(name, true);
 }
 
 Saved save(const char* name, const void* bytes, std::size_t size) {
@@ -200,11 +180,11 @@ Saved save(const char* name, const void* bytes, std::size_t size) {
 }
 
 Opened open(const char* name) {
-    Opened here = open_path(name);
+    Opened here = open_path(name, false);
     if (here.fault != Fault::not_found || std::strchr(name, '/') != nullptr) return here;
     const std::string& folder = install_folder();
     if (folder.empty()) return here;
-    return open_path(folder + "/" + name);
+    return open_path(folder + "/" + name, false);
 }
 
 std::string describe(const Opened& opened) {
