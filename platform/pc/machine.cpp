@@ -88,12 +88,22 @@ uint64_t Machine::now_us() {
     return now > lag_us_ ? now - lag_us_ : 0;
 }
 
-// A pause or a retrace wait that woke late by no more than the host plays the speaker behind
-// real time goes on as if it had woken on time: speaker changes are stamped from there, and
-// the next pause counts from there. Later than that, the time is lost (heard as a gap).
+// A pause or a retrace wait that woke late goes on as if it had woken on time, as long as the
+// program's time stays no further behind the host's than the host plays the speaker behind
+// real time: speaker changes are stamped from there, and the next pause counts from there.
+// Beyond that the time is lost: a tone that sounds stops when it was due to, and sounds on
+// from the host's time, so the lateness is heard as a gap, never as a longer tone.
 void Machine::note_late_wake(uint64_t due_us, uint64_t woke_us) {
     const uint64_t late = woke_us > due_us ? woke_us - due_us : 0;
-    lag_us_ = late <= host().capabilities().speaker_latency_us ? late : 0;
+    if (late <= host().capabilities().speaker_latency_us) {
+        lag_us_ = late;
+        return;
+    }
+    lag_us_ = 0;
+    std::lock_guard<std::mutex> lock(io_mutex_);
+    Speaker::Change c;
+    if (speaker_.silence(due_us, &c)) host().speaker(c.time_us, c.freq_hz);
+    report_speaker(woke_us);
 }
 
 MouseDriver::Screen Machine::mouse_screen() const {
@@ -279,10 +289,11 @@ void Machine::pause(uint64_t delay_us) {
     deliver_input(now, true);
     present_if_changed(now, true);
 
-    // The pause counts from the program's time, which a late wake left behind the host's.
-    const uint64_t end = std::max(now_us() + delay_us, now);
+    // The pause counts from the program's time, which a late wake left behind the host's;
+    // it may be over already (the wake before it was later than this pause is long).
+    const uint64_t end = now_us() + delay_us;
     pause_start_us_ = now;
-    pause_end_us_ = end;
+    pause_end_us_ = std::max(end, now);
     pausing_ = true;
     while (now < end) {
         uint64_t until = end;

@@ -63,4 +63,12 @@ bool Speaker::changed(const Pit& pit, uint64_t time_us, Change* out) {
     return true;
 }
 
+bool Speaker::silence(uint64_t time_us, Change* out) {
+    if (reported_freq_ == 0) return false;
+    reported_freq_ = 0;
+    reported_us_ = std::max(reported_us_, time_us);
+    *out = Change{reported_us_, 0};
+    return true;
+}
+
 }  // namespace pc

@@ -18,7 +18,8 @@ class ClockHost final : public host::Host {
   public:
     static constexpr uint64_t kForever = UINT64_MAX / 2;  // where a sleep for nothing lands
     host::Capabilities caps{.real_time_clock = true};
-    uint64_t late_us = 0;                 // every timed sleep wakes this much after its time
+    std::vector<uint64_t> late_list_us;   // timed sleeps wake this much after their time, in
+                                          // turn (the last one repeats)
     uint64_t jump_at_us = UINT64_MAX;     // the first sleep past this time ...
     uint64_t jump_by_us = 0;              // ... ends this much later (the computer slept)
     std::vector<host::InputEvent> input;  // arrives at its times, and ends a sleep
@@ -31,6 +32,7 @@ class ClockHost final : public host::Host {
     void start() {
         now_ = 1000;
         pumped_us_ = 0;
+        late_turn_ = 0;
         jump_at_us = UINT64_MAX;
         sleeps.clear();
         tones.clear();
@@ -41,7 +43,12 @@ class ClockHost final : public host::Host {
     uint64_t now_us() override { return now_; }
     void sleep_until_us(uint64_t t) override {
         const uint64_t from = now_;
-        uint64_t woke = t == UINT64_MAX ? kForever : t + late_us;
+        uint64_t late = 0;
+        if (!late_list_us.empty()) {
+            late = late_list_us[std::min(late_turn_, late_list_us.size() - 1)];
+            ++late_turn_;
+        }
+        uint64_t woke = t == UINT64_MAX ? kForever : t + late;
         for (const host::InputEvent& e : input)
             if (e.time_us > now_ && e.time_us < woke) woke = e.time_us;
         if (from < jump_at_us && woke >= jump_at_us) {
@@ -64,6 +71,7 @@ class ClockHost final : public host::Host {
   private:
     uint64_t now_ = 1000;
     uint64_t pumped_us_ = 0;
+    size_t late_turn_ = 0;
 };
 
 ClockHost& clock_host() {
@@ -176,18 +184,31 @@ TEST(Wake, NoSleepOutlastsTheProgramsTimerHandlerOrASuspendedClock) {
 
 TEST(Wake, APauseThatWakesLateKeepsTheProgramsTime) {
     struct Case {
-        uint64_t late_us;
-        std::vector<uint64_t> tones_ms;  // after the first
+        const char* name;
+        uint64_t latency_us;             // the host plays the speaker this far behind
+        std::vector<uint64_t> late_us;   // how late each sleep wakes (the last one repeats)
+        std::vector<uint64_t> tones_ms;  // when the second and third tones start
     };
-    // The host plays the speaker 30 ms behind: lateness up to that is not heard; beyond it,
-    // as a gap before the next tone, never as a longer one.
-    for (const Case& c : {Case{0, {40, 80, 120}}, Case{5000, {40, 80, 120}},
-                          Case{30000, {40, 80, 120}}, Case{50000, {90, 180, 270}}}) {
-        SCOPED_TRACE(c.late_us);
+    // Lateness up to the latency is not heard; beyond it, as a gap before the next tone,
+    // never as a longer one.
+    const std::vector<Case> cases = {
+        {"on time", 30000, {0}, {40, 80}},
+        {"5 ms late", 30000, {5000}, {40, 80}},
+        {"as late as the latency", 30000, {30000}, {40, 80}},
+        {"later than the latency", 30000, {50000}, {90, 180}},
+        {"later than the pause itself", 60000, {50000}, {40, 80}},
+        {"later at every wake", 60000, {25000, 45000, 55000}, {40, 80}},
+        {"later at every wake, the last beyond the latency",
+         60000,
+         {50000, 50000, 70000},
+         {40, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ClockHost& h = clock_host();
         h.input.clear();
-        h.caps.speaker_latency_us = 30000;
-        h.late_us = c.late_us;
+        h.caps.speaker_latency_us = c.latency_us;
+        h.late_list_us = c.late_us;
         h.start();
         h.tones.clear();
         sound(1000);
@@ -197,11 +218,28 @@ TEST(Wake, APauseThatWakesLateKeepsTheProgramsTime) {
         sound(1400);
         delay(40);
         nosound();
-        h.late_us = 0;
+        h.late_list_us.clear();
         h.caps.speaker_latency_us = 0;
-        ASSERT_EQ(h.tones.size(), 4u);
-        for (size_t i = 1; i < 4; ++i)
-            EXPECT_EQ(h.tones[i].first - h.tones[0].first, c.tones_ms[i - 1] * 1000) << i;
+        // What is heard: each tone from its change to the next one (a change to a tone and
+        // another at the same time sounds nothing).
+        struct Heard {
+            uint64_t from, us;
+            uint32_t freq;
+        };
+        std::vector<Heard> heard;
+        for (size_t i = 0; i + 1 < h.tones.size(); ++i)
+            if (h.tones[i].second != 0 && h.tones[i + 1].first > h.tones[i].first)
+                heard.push_back(
+                    {h.tones[i].first, h.tones[i + 1].first - h.tones[i].first, h.tones[i].second});
+        ASSERT_FALSE(h.tones.empty());
+        EXPECT_EQ(h.tones.back().second, 0u);
+        ASSERT_EQ(heard.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(heard[i].freq, 1000 + 200 * i, 1) << i;
+            EXPECT_EQ(heard[i].us, 40000u) << i;
+        }
+        EXPECT_EQ(heard[1].from - heard[0].from, c.tones_ms[0] * 1000);
+        EXPECT_EQ(heard[2].from - heard[0].from, c.tones_ms[1] * 1000);
     }
 }
 
