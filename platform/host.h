@@ -107,6 +107,12 @@ class Host {
     // only until something can change what the program reads, and for input it relies on
     // the host. UINT64_MAX: until input comes.
     virtual void sleep_until_us(uint64_t time_us) = 0;
+    // Ends a sleep of the program's thread (sleep_until_us) early; may be called from any
+    // thread. A wake that comes while no sleep is under way ends the next one at once. The
+    // machine's timer thread calls it when a program's handler did something the program's
+    // thread must act on (see `speaker`); it never calls into the machine. Default: nothing
+    // (sleeps then end by their time or for input only).
+    virtual void wake() {}
     // Called by the machine at every poll of the program (mouse status, kbhit, the retrace
     // port, the tick count), before it reads the clock. A host whose time moves only as the
     // program polls moves its clock on here. Default: nothing.
@@ -118,7 +124,9 @@ class Host {
     // The speaker changed at time_us: a tone of freq_hz, or off when freq_hz is 0. Calls come
     // in time order. With threads, this may be called from the machine's timer thread (a
     // program's timer handler sounding a note); calls never overlap one another, but they
-    // may overlap the other methods, which the program's thread calls.
+    // may overlap the other methods, which the program's thread calls. After a round of
+    // handler calls that changed the speaker, the timer thread wakes the program's thread
+    // (wake), so that a host that must get ready there (open a sound device) does so at once.
     virtual void speaker(uint64_t time_us, uint32_t freq_hz) = 0;
     // Text the program wrote to the console.
     virtual void console(const char* text, size_t length) = 0;

@@ -20,9 +20,16 @@
 //                                 without doing anything)
 //       the retrace bit           its next edge
 //       the PIT's count           no sleep at all
-//     with threads, the program's handler runs beside the program and may change what it
-//     reads, or start a tone the host must get ready for on the program's thread: a sleep
-//     (a pause's too) lasts at most kThreadedWakeUs.
+//     with threads, the program's handler runs beside the program on the timer thread,
+//     which wakes the program's thread (host wake) after a round of calls
+//       read                      wakes it
+//       with interrupts off       every round that made a call (disable() before reading
+//                                 what the program shares with its handler)
+//       anything                  a round that changed the speaker (the host may have to get
+//                                 ready for a tone on the program's thread); and, for data
+//                                 of the handler read without disabling, the next tick as
+//                                 the handler counts it (a sleep, not a pause, lasts no
+//                                 longer)
 // It allocates nothing.
 #include <algorithm>
 #include <cstdlib>
@@ -52,6 +59,7 @@ void Machine::power_on() {
         interrupts_off_ = false;
         cpu_mutex_.unlock();
     }
+    shared_read_.store(false);
     const uint64_t now = host().now_us();
     last_pump_us_ = last_present_us_ = now;
     reads_ = 0;
@@ -188,7 +196,10 @@ uint64_t Machine::wake_us(uint64_t now, uint8_t reads, bool* for_retrace) {
             *for_retrace = true;
         }
     }
-    if (threaded_.load()) until = std::min({until, next_tick_us(now, 1), now + kThreadedWakeUs});
+    // A handler on the timer thread may change at any call what the program reads: the
+    // thread wakes a program that read with interrupts off; one that reads the handler's
+    // data without sees it at the next tick, as one that reads the tick count does.
+    if (threaded_.load()) until = std::min(until, next_tick_us(now, 1));
     const uint64_t other = std::min({next_interrupt_us(), beep_end_us(), input_due_us(),
                                      unshown() ? cursor_frame_us() : UINT64_MAX});
     if (other < until) {
@@ -299,7 +310,6 @@ void Machine::pause(uint64_t delay_us) {
         uint64_t until = end;
         until = std::min(until, next_interrupt_us());
         until = std::min(until, beep_end_us());
-        if (threaded_.load()) until = std::min(until, now + kThreadedWakeUs);
         if (until > now) h.sleep_until_us(until);
         const uint64_t woke = h.now_us();
         // A sleep that ends before its time ended for input: it is taken now (the mouse
@@ -386,7 +396,9 @@ void Machine::mouse_interrupt(REGS& r, const SREGS& s) {
 
 void Machine::report_speaker(uint64_t time_us) {
     Speaker::Change c;
-    if (speaker_.changed(pit_, time_us, &c)) host().speaker(c.time_us, c.freq_hz);
+    if (!speaker_.changed(pit_, time_us, &c)) return;
+    host().speaker(c.time_us, c.freq_hz);
+    ++speaker_reports_;
 }
 
 // The runtime's sound(): channel 2 in mode 3 with 1193181 / f, speaker on. 18 Hz and below

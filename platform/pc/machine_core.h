@@ -47,10 +47,6 @@ constexpr int kPollsBeforeSleep = 32;
 // many ticks comes at most seven ticks late, and only after such a quiet spell.
 constexpr uint64_t kIdleTicksAfterUs = 2000000;
 constexpr uint32_t kMaxTickStride = 8;
-// While a program's timer handler runs on the timer thread, it may change what the program
-// reads or start a tone at any call: the program's sleeps last at most this long (a host
-// opens its sound device from the program's thread).
-constexpr uint64_t kThreadedWakeUs = 20000;
 
 // Inside a timer handler (on whichever thread runs it): its depth and scheduled time.
 extern thread_local int t_handler_depth;
@@ -203,6 +199,10 @@ class Machine {
     std::condition_variable timer_cv_;
     std::atomic<bool> timer_stop_{false};
     std::atomic<bool> threaded_{false};
+    // The program disabled interrupts (to read what it shares with its handler) since the
+    // timer thread last woke it: the next round of calls wakes it.
+    std::atomic<bool> shared_read_{false};
+    uint32_t speaker_reports_ = 0;  // speaker changes reported to the host (io_mutex_)
     int64_t steady_offset_us_ = 0;   // host clock minus the steady clock, microseconds
     uint64_t schedule_version_ = 0;  // bumped when channel 0 is reprogrammed
     // The timer thread makes up at most this much of calls it was held up from making.

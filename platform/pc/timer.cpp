@@ -16,7 +16,10 @@
 //     disable() takes the same mutex, so the handler is held off exactly as cli would hold
 //     it off. A host that plays the speaker behind real time lets the thread wake less
 //     often and make the calls due by then in one go, each at its own time; a call the
-//     program held off is made as soon as it enables again, and none is lost.
+//     program held off is made as soon as it enables again, and none is lost. After a wake
+//     whose calls changed the speaker, or made any call once the program has disabled
+//     interrupts (it reads what it shares with its handler), the thread wakes the program's
+//     thread (host wake), which otherwise sleeps until its next tick at most (machine.cpp).
 // Inside a handler, machine time is the interrupt's scheduled time (speaker changes are
 // stamped with it), and the handler may use ports, sound/nosound, peek and the vectors.
 #include <chrono>
@@ -96,6 +99,7 @@ void Machine::disable_interrupts() {
     if (t_handler_depth > 0 || interrupts_off_) return;  // a handler runs with them off
     cpu_mutex_.lock();
     interrupts_off_ = true;
+    shared_read_.store(true);  // it reads what it shares with its handler
 }
 
 void Machine::enable_interrupts() {
@@ -215,6 +219,8 @@ void Machine::timer_thread_main() {
         if (now_count > backlog && irq_.next_due(pit_) + backlog < now_count)
             irq_.skip_to(pit_, now_count - backlog);
         uint64_t count;
+        bool called = false;
+        const uint32_t reports = speaker_reports_;
         while (!timer_stop_.load() && schedule_version_ == version &&
                irq_.take_due(pit_, now_count, false, &count)) {
             lock.unlock();
@@ -222,6 +228,15 @@ void Machine::timer_thread_main() {
                 std::lock_guard<std::mutex> cpu(cpu_mutex_);
                 if (!timer_stop_.load()) call_timer_handler(pit_to_us_ceil(count));
             }
+            lock.lock();
+            called = true;
+        }
+        // The program's thread acts on what the calls did: a tone (the host gets ready for
+        // it there) and, when the program read what it shares with the handler, the data.
+        const bool shared = called && shared_read_.exchange(false);
+        if (shared || speaker_reports_ != reports) {
+            lock.unlock();
+            host().wake();
             lock.lock();
         }
     }

@@ -17,15 +17,17 @@ namespace sdl_host {
 namespace {
 
 // Waits up to timeout_us for the descriptor to become readable (0: just looks). A request
-// to end (a stop signal) ends the wait too, and counts as input.
-bool readable(int fd, uint64_t timeout_us) {
+// to end (a stop signal) ends the wait too, and counts as input; a wake (wake_fd readable,
+// -1: not watched) ends it without.
+bool readable(int fd, uint64_t timeout_us, int wake_fd = -1) {
 #if defined(__unix__)
-    pollfd p[2] = {{fd, POLLIN, 0}, {host_kit::stop_signal_fd(), POLLIN, 0}};
+    pollfd p[3] = {{fd, POLLIN, 0}, {host_kit::stop_signal_fd(), POLLIN, 0}, {wake_fd, POLLIN, 0}};
     const timespec t{static_cast<time_t>(timeout_us / 1000000),
                      static_cast<long>(timeout_us % 1000000 * 1000)};
-    return ppoll(p, p[1].fd >= 0 ? 2 : 1, &t, nullptr) > 0 || host_kit::stop_signal() != 0;
+    return (ppoll(p, 3, &t, nullptr) > 0 && (p[0].revents | p[1].revents) != 0) ||
+           host_kit::stop_signal() != 0;
 #else
-    (void)fd, (void)timeout_us;
+    (void)fd, (void)timeout_us, (void)wake_fd;
     return false;
 #endif
 }
@@ -54,7 +56,7 @@ bool WindowHost::wait_for_input(uint64_t time_us) {
             if (!sdl_queue_empty()) return true;
         }
         const uint64_t now = clock_us();
-        const bool input = now < time_us && readable(x_fd_, time_us - now);
+        const bool input = now < time_us && readable(x_fd_, time_us - now, wake_.fd());
         x_quiet_ = !input;
         return input;
     }

@@ -37,11 +37,27 @@ WindowHost& the_host() {
 
 // Every wait of the machine on the program's thread comes here.
 void WindowHost::sleep_until_us(uint64_t time_us) {
+    sleep_or_wake(time_us);
+    if (on_program_thread()) wake_.clear();  // what woke it has been seen
+}
+
+// Any thread: the program's thread sleeps on the wake signal, beside the X connection and
+// the stop signal; where SDL waits for it instead, an event of SDL's ends that wait.
+void WindowHost::wake() {
+    wake_.raise();
+    if (wake_through_sdl_.load()) {
+        SDL_Event e{};
+        e.type = SDL_USEREVENT;  // taken at the next pump like any other, and dropped
+        SDL_PushEvent(&e);
+    }
+}
+
+void WindowHost::sleep_or_wake(uint64_t time_us) {
     if (on_program_thread() && !shut_down_) {
         open_audio_if_wanted();
         // The device is opened from this thread: while a tone waits for it, sleeps stay
-        // short. (A tone that a timer handler starts on the machine's timer thread is seen
-        // at the machine's next wake, which comes within 20 ms while that thread runs.)
+        // short. (A tone that a timer handler starts on the machine's timer thread ends the
+        // sleep under way: the machine wakes the host after it.)
         if (!device_.load() && !audio_failed_.load() && sound_wanted_.load()) {
             time_us = std::min(time_us, clock_us() + kToneLookUs);
         }
@@ -62,21 +78,22 @@ void WindowHost::sleep_until_us(uint64_t time_us) {
     for (;;) {
         const uint64_t now = clock_us();
         if (now >= time_us) return;
-        // On the program's thread a request to end (a stop signal) ends the sleep, once.
-        if (on_program_thread() && !stop_seen_ && host_kit::stop_signal() != 0) {
+        if (!on_program_thread()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(time_us - now));
+            continue;
+        }
+        // On the program's thread a request to end (a stop signal) ends the sleep, once; so
+        // does a wake.
+        if (!stop_seen_ && host_kit::stop_signal() != 0) {
             stop_seen_ = true;
             return;
         }
-        const int fd = on_program_thread() && !stop_seen_ ? host_kit::stop_signal_fd() : -1;
-        if (fd >= 0) {
-            pollfd p{fd, POLLIN, 0};
-            const uint64_t left = time_us - now;
-            const timespec t{static_cast<time_t>(left / 1000000),
-                             static_cast<long>(left % 1000000 * 1000)};
-            ppoll(&p, 1, &t, nullptr);
-        } else {
-            std::this_thread::sleep_for(std::chrono::microseconds(time_us - now));
-        }
+        pollfd p[2] = {{wake_.fd(), POLLIN, 0},
+                       {stop_seen_ ? -1 : host_kit::stop_signal_fd(), POLLIN, 0}};
+        const uint64_t left = time_us - now;
+        const timespec t{static_cast<time_t>(left / 1000000),
+                         static_cast<long>(left % 1000000 * 1000)};
+        if (ppoll(p, 2, &t, nullptr) > 0 && (p[0].revents & POLLIN)) return;
     }
 }
 
@@ -88,6 +105,7 @@ void WindowHost::console(const char* text, size_t length) {
 void WindowHost::shutdown() {
     if (shut_down_) return;
     shut_down_ = true;
+    wake_through_sdl_.store(false);
     close_audio();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;

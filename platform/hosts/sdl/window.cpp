@@ -134,6 +134,7 @@ bool WindowHost::ensure_video() {
     SDL_StartTextInput();
     x_ = x11_connection(window_);
     x_fd_ = x_.fd;
+    wake_through_sdl_.store(x_fd_ < 0);
     video_ok_ = true;
     redraw_ = true;
     return true;

@@ -21,6 +21,7 @@
 #include "hosts/common/input_queue.h"
 #include "hosts/common/picture_layout.h"
 #include "hosts/common/speaker_audio.h"
+#include "hosts/common/wake_signal.h"
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/sdl/x11_connection.h"
 
@@ -51,6 +52,7 @@ class WindowHost final : public host::Host {
     host::Capabilities capabilities() const override { return {true, true, kMinLatencyUs}; }
     uint64_t now_us() override { return clock_us(); }
     void sleep_until_us(uint64_t time_us) override;
+    void wake() override;
     void pump(std::vector<host::InputEvent>& events) override;
     void present(const host::Frame& frame) override;
     void speaker(uint64_t time_us, uint32_t freq_hz) override;
@@ -72,6 +74,8 @@ class WindowHost final : public host::Host {
 
   private:
     bool on_program_thread() const { return std::this_thread::get_id() == program_thread_; }
+    // sdl_host.cpp
+    void sleep_or_wake(uint64_t time_us);
     // window.cpp
     bool ensure_video();
     bool hotkey(const SDL_KeyboardEvent& key);
@@ -113,6 +117,10 @@ class WindowHost final : public host::Host {
     bool woke_for_input_ = false;
     bool x_quiet_ = false;  // a sleep just found the connection silent to its end
     uint64_t last_full_pump_us_ = 0;
+    // Ends a sleep of the program's thread early (wake): watched by its every wait, and
+    // where SDL does the waiting (no X connection), an event pushed to SDL as well.
+    host_kit::WakeSignal wake_;
+    std::atomic<bool> wake_through_sdl_{false};
 
     // The presented frames: video memory, palette, the composed picture and what changed.
     host_kit::FrameTracker frames_;
