@@ -202,7 +202,7 @@ class Machine {
     // The program disabled interrupts (to read what it shares with its handler) since the
     // timer thread last woke it: the next round of calls wakes it.
     std::atomic<bool> shared_read_{false};
-    uint32_t speaker_reports_ = 0;  // speaker changes reported to the host (io_mutex_)
+    uint32_t speaker_reports_ = 0;   // speaker changes reported to the host (io_mutex_)
     int64_t steady_offset_us_ = 0;   // host clock minus the steady clock, microseconds
     uint64_t schedule_version_ = 0;  // bumped when channel 0 is reprogrammed
     // The timer thread makes up at most this much of calls it was held up from making.

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host.h"
@@ -263,3 +265,134 @@ TEST(TimerThread, AHostThatPlaysLateGetsTheCallsInBatchesAtTheirExactTimes) {
 }
 
 }  // namespace
+
+// A real-time host with threads that plays the speaker late, whose sleeps end early at a
+// wake(), and which counts how its sleeps ended.
+class WakingHost final : public host::Host {
+  public:
+    host::Capabilities capabilities() const override { return {true, true, 30000}; }
+    uint64_t now_us() override {
+        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                         std::chrono::steady_clock::now() - start_)
+                                         .count());
+    }
+    void sleep_until_us(uint64_t t) override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const bool woken = t == UINT64_MAX
+                               ? (woken_cv_.wait(lock, [this] { return woken_; }), true)
+                               : woken_cv_.wait_until(lock, start_ + std::chrono::microseconds(t),
+                                                      [this] { return woken_; });
+        woken_ = false;
+        ++(woken ? counts_.woken : counts_.timed);
+    }
+    void wake() override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        woken_ = true;
+        woken_cv_.notify_all();
+    }
+    void pump(std::vector<host::InputEvent>&) override {}
+    void present(const host::Frame&) override {}
+    void speaker(uint64_t, uint32_t) override {}
+    void console(const char*, size_t) override {}
+
+    struct Counts {
+        int woken = 0;  // sleeps that a wake() ended
+        int timed = 0;  // sleeps that lasted until their time
+    };
+    Counts take_counts() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(counts_, {});
+    }
+
+  private:
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::mutex mutex_;
+    std::condition_variable woken_cv_;
+    bool woken_ = false;
+    Counts counts_;
+};
+
+WakingHost& waking_host() {
+    static WakingHost* const h = new WakingHost;
+    return *h;
+}
+
+// What the handler below does at its calls: count them (a value the program may read), and
+// with `tones` sound a tone from the 30th call to the 60th.
+std::atomic<bool> handler_tones{false};
+int handler_count = 0;  // shared with the program, which reads it with interrupts off
+
+void counting_handler() {
+    ++handler_count;
+    if (handler_tones && handler_count == 30) sound(440);
+    if (handler_tones && handler_count == 60) nosound();
+    if (handler_count % 27 == 0) old_handler();
+}
+
+// A program waiting in mouse reads, beside a 500 Hz handler on the timer thread: its sleeps
+// end early only when the handler did something it must act on, else at the next tick.
+TEST(TimerThread, TheProgramsThreadIsWokenForWhatItMustActOnAndOnlyForThat) {
+    struct Case {
+        const char* name;
+        bool tones;         // the handler starts and ends a tone
+        bool reads_shared;  // the program reads the handler's count with interrupts off
+        int fewest_woken, most_woken;
+        int most_sleeps;  // in 330 ms: a sleep a tick (and one cut short) and no more
+    };
+    // The disable() around installing the handler is a read with interrupts off as well:
+    // the first round of calls wakes the program once in every case.
+    const Case cases[] = {
+        // Each change of the speaker wakes the program's thread once (the host may open its
+        // sound device there), and nothing else does.
+        {"a tone from the handler", true, false, 2, 3, 10},
+        // Every round of the handler's calls may have changed what the program reads.
+        {"data read with interrupts off", false, true, 6, 40, 40},
+        // Neither: the handler's quiet calls wake nothing; the program sleeps a tick at a time.
+        {"quiet calls", false, false, 0, 1, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WakingHost& h = waking_host();
+        host::install(h);
+        pc::reset();
+        handler_count = 0;
+        handler_tones = c.tones;
+        old_handler = getvect(8);
+        disable();
+        outportb(0x43, 0x34);
+        outportb(0x40, static_cast<uint8_t>(2386));
+        outportb(0x40, static_cast<uint8_t>(2386 >> 8));
+        setvect(8, counting_handler);
+        enable();
+        const auto start = std::chrono::steady_clock::now();
+        (void)h.take_counts();
+        int seen = 0;
+        while (std::chrono::steady_clock::now() < start + std::chrono::milliseconds(330)) {
+            REGS r{};
+            r.x.ax = 3;
+            int86(0x33, &r, &r);
+            if (c.reads_shared) {
+                disable();
+                seen = handler_count;
+                enable();
+            }
+        }
+        const WakingHost::Counts counts = h.take_counts();
+        disable();
+        setvect(8, old_handler);
+        outportb(0x43, 0x34);
+        outportb(0x40, 0);
+        outportb(0x40, 0);
+        enable();
+        nosound();
+        pc::reset();
+
+        if (c.reads_shared) {
+            EXPECT_GT(seen, 100) << "the program never saw the handler's calls";
+        }
+        EXPECT_GE(counts.woken, c.fewest_woken);
+        EXPECT_LE(counts.woken, c.most_woken);
+        EXPECT_LE(counts.woken + counts.timed, c.most_sleeps);
+    }
+    host::install(the_host());
+}

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host.h"
@@ -458,6 +459,32 @@ TEST_F(WindowHost, ClosingTheWindowAndLosingFocusAreReported) {
     got = only(pump(), {Type::Key, Type::Quit});
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].type, Type::Quit);
+}
+
+// A wake from another thread ends the sleep under way; one that came before the sleep ends
+// the next one at once, and once only. Neither is input.
+TEST_F(WindowHost, AWakeEndsTheSleepUnderWayOrTheNextOne) {
+    const Picture picture(640, 480);
+    host().present(picture.frame());
+    pump();
+    const uint64_t far = host().now_us() + 20000000;
+    std::thread other([this] {
+        SDL_Delay(50);
+        host().wake();
+    });
+    host().sleep_until_us(far);
+    other.join();
+    EXPECT_LT(host().now_us(), far) << "the wake did not end the sleep";
+    EXPECT_TRUE(pump().empty());
+
+    host().wake();
+    host().sleep_until_us(far);
+    EXPECT_LT(host().now_us(), far) << "a wake before the sleep did not end it";
+    EXPECT_TRUE(pump().empty());
+    // Taken: the next sleep lasts its time.
+    const uint64_t soon = host().now_us() + 30000;
+    host().sleep_until_us(soon);
+    EXPECT_GE(host().now_us(), soon);
 }
 
 }  // namespace
