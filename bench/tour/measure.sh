@@ -25,18 +25,22 @@ cp "$build"/data/*.icn "$build"/data/*.btn "$work/"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 wakes() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }'; }
-# thread_wakes PID: one line a thread, "TID NAME SWITCHES".
+# thread_wakes PID: one line a thread, "TID NAME SWITCHES RUN_NS" (run time from schedstat).
 thread_wakes() {
   local task
   for task in /proc/"$1"/task/*; do
-    awk -v tid="${task##*/}" '/^Name:/ { name = $2 } /^voluntary_ctxt_switches/ { n = $2 }
-      END { print tid, name, n }' "$task/status" 2>/dev/null || true
+    awk -v tid="${task##*/}" -v sched="$task/schedstat" '/^Name:/ { name = $2 }
+      /^voluntary_ctxt_switches/ { n = $2 }
+      END { getline run < sched; split(run, f, " "); print tid, name, n, f[1] }' \
+      "$task/status" 2>/dev/null || true
   done
 }
-# by_thread BEFORE AFTER SECONDS: the wake-ups a second of each thread, the program's first.
+# by_thread BEFORE AFTER SECONDS: each thread's wake-ups a second and share of a core (from
+# its run time), the program's own thread first.
 by_thread() {
-  awk -v s="$3" 'NR == FNR { before[$1] = $3; next }
-    { printf "%s%s %d", sep, ($1 == pid ? "program" : $2), ($3 - before[$1]) / s; sep = ", " }
+  awk -v s="$3" 'NR == FNR { before[$1] = $3; run[$1] = $4; next }
+    { printf "%s%s %d/s %.2f %%", sep, ($1 == pid ? "program" : $2), ($3 - before[$1]) / s,
+        ($4 - run[$1]) / 1e7 / s; sep = ", " }
     END { print "" }' pid="$pid" <(echo "$1") <(echo "$2")
 }
 hz=$(getconf CLK_TCK)
@@ -83,8 +87,8 @@ t3=$(thread_wakes "$pid")
 
 printf '%-44s %8s  %5s wake-ups/s\n' "tour, waiting (icons animate, queue quiet)" "$idle %" \
   "$(( (k1 - k0) / 10 ))"
-printf '%-44s %s\n' "  by thread, wake-ups/s" "$(by_thread "$t0" "$t1" 10)"
+printf '%-44s %s\n' "  by thread: wake-ups, CPU" "$(by_thread "$t0" "$t1" 10)"
 printf '%-44s %8s  %5s wake-ups/s\n' "tour, tune playing" "$playing %" "$(( (k3 - k2) / 10 ))"
-printf '%-44s %s\n' "  by thread, wake-ups/s" "$(by_thread "$t2" "$t3" 10)"
+printf '%-44s %s\n' "  by thread: wake-ups, CPU" "$(by_thread "$t2" "$t3" 10)"
 printf '%-44s %8s\n' "resident memory" "$rss MB"
 printf '%-44s %8s\n' "threads" "$threads"

@@ -122,7 +122,9 @@ class Machine {
     void note_late_wake(uint64_t due_us, uint64_t woke_us);
     // The program (not its timer handler) did something a waiting program does not do.
     void program_acted() {
-        if (t_handler_depth == 0) ++acts_;
+        if (t_handler_depth > 0) return;
+        ++acts_;
+        poke_timer_thread();
     }
     void key_event(uint8_t code, uint8_t scan);
 
@@ -134,6 +136,8 @@ class Machine {
     void call_timer_handler(uint64_t time_us);
     void program_takes_timer();
     void timer_thread_main();
+    bool poke_timer_thread();
+    void catch_up_calls();
     void pit_write(int channel, uint8_t value);
     uint8_t pit_read(int channel);
 
@@ -202,11 +206,21 @@ class Machine {
     // The program disabled interrupts (to read what it shares with its handler) since the
     // timer thread last woke it: the next round of calls wakes it.
     std::atomic<bool> shared_read_{false};
+    // The timer thread makes its rounds a tick apart (the speaker is silent and the program
+    // has left the handler alone for a while), and the program did something since the
+    // last round after which the handler may sound: shorter rounds.
+    std::atomic<bool> quiet_rounds_{false};
+    std::atomic<bool> poked_{false};
     uint32_t speaker_reports_ = 0;   // speaker changes reported to the host (io_mutex_)
     int64_t steady_offset_us_ = 0;   // host clock minus the steady clock, microseconds
     uint64_t schedule_version_ = 0;  // bumped when channel 0 is reprogrammed
     // The timer thread makes up at most this much of calls it was held up from making.
     static constexpr uint64_t kMaxBacklogUs = 500000;
+    // Its rounds are a tick apart once the speaker has been silent, and the program has
+    // neither disabled interrupts nor used the speaker or the PIT, for this long.
+    static constexpr uint64_t kQuietAfterUs = 1000000;
+    // A program that reads with interrupts off is woken after a round at most this often.
+    static constexpr uint64_t kSharedWakeUs = 20000;
 };
 
 Machine& machine();

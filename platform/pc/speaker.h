@@ -51,6 +51,8 @@ class Speaker {
     // The sound now, if it differs from the last one reported (then true, and it counts as
     // reported). A change is never stamped earlier than the one before it.
     bool changed(const Pit& pit, uint64_t time_us, Change* out);
+    // The host was last told of a tone.
+    bool sounding() const { return reported_freq_ != 0; }
     // Silence from time_us on, if the host was last told of a tone (then true): the next
     // changed() reports the tone again.
     bool silence(uint64_t time_us, Change* out);

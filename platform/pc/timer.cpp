@@ -100,12 +100,16 @@ void Machine::disable_interrupts() {
     cpu_mutex_.lock();
     interrupts_off_ = true;
     shared_read_.store(true);  // it reads what it shares with its handler
+    // What it reads is as the calls due by now left it, also where the timer thread was
+    // to make them only at its next quiet round.
+    if (poke_timer_thread()) catch_up_calls();
 }
 
 void Machine::enable_interrupts() {
     if (t_handler_depth > 0 || !interrupts_off_) return;
     interrupts_off_ = false;
     cpu_mutex_.unlock();
+    poke_timer_thread();
     bool pending;
     {
         std::lock_guard<std::mutex> lock(io_mutex_);
@@ -191,55 +195,115 @@ void Machine::stop_timer_thread() {
     threaded_.store(false);
 }
 
+// The program did something after which its handler may sound: the timer thread goes back
+// to short rounds. True when it was making quiet ones (then it is woken for the change).
+bool Machine::poke_timer_thread() {
+    poked_.store(true);
+    if (!quiet_rounds_.load() || !quiet_rounds_.exchange(false)) return false;
+    std::lock_guard<std::mutex> lock(io_mutex_);  // the thread waits or sees the change
+    timer_cv_.notify_all();
+    return true;
+}
+
+// With interrupts off, on the program's thread: the calls due by now that the timer thread
+// has not made yet, each at its own time (the thread makes none meanwhile: cpu_mutex_ is
+// held).
+void Machine::catch_up_calls() {
+    const uint64_t now_count = us_to_pit(host().now_us());
+    for (;;) {
+        uint64_t due;
+        {
+            std::lock_guard<std::mutex> lock(io_mutex_);
+            const uint64_t backlog = us_to_pit(kMaxBacklogUs);
+            if (now_count > backlog && irq_.next_due(pit_) + backlog < now_count)
+                irq_.skip_to(pit_, now_count - backlog);
+            if (!irq_.take_due(pit_, now_count, false, &due)) return;
+        }
+        call_timer_handler(pit_to_us_ceil(due));
+    }
+}
+
 void Machine::timer_thread_main() {
     // The host plays the speaker some way behind real time, so the handler's calls need not
-    // each be made on time: one wake every half of that makes every call due by then, in
+    // each be made on time: a round every half of that makes every call due by then, in
     // order, each at its own scheduled time (the speaker hears them exactly so). None is
     // skipped, unless the thread was held up for longer than kMaxBacklogUs (the process
     // stopped): then only the last of those calls are made.
+    // While the speaker is silent and the program leaves the handler alone, the handler has
+    // nothing to sound: the rounds come once a tick (when the tick count moves). Whatever
+    // the program does that may change that (disable, enable, the speaker, the PIT) brings
+    // the short rounds back at once, and disable() first makes the calls due by then.
     const uint64_t batch_us = host().capabilities().speaker_latency_us / 2;
     std::unique_lock<std::mutex> lock(io_mutex_);
     uint64_t next_batch_us = 0;
+    uint64_t busy_us = host().now_us();  // the speaker or the program last asked for short rounds
+    uint64_t shared_wake_us = 0;
     while (!timer_stop_.load()) {
         const uint64_t version = schedule_version_;
+        const bool quiet = quiet_rounds_.load();
         const uint64_t due_us = pit_to_us_ceil(irq_.next_due(pit_));
         const uint64_t wake_us = std::max(due_us, next_batch_us);
         const auto wake = std::chrono::steady_clock::time_point(
             std::chrono::microseconds(static_cast<int64_t>(wake_us) - steady_offset_us_));
-        timer_cv_.wait_until(lock, wake,
-                             [&] { return timer_stop_.load() || schedule_version_ != version; });
+        timer_cv_.wait_until(lock, wake, [&] {
+            return timer_stop_.load() || schedule_version_ != version ||
+                   (quiet && !quiet_rounds_.load());
+        });
         if (timer_stop_.load()) break;
         if (schedule_version_ != version) continue;
         const uint64_t now =
             static_cast<uint64_t>(static_cast<int64_t>(steady_us()) + steady_offset_us_);
+        if (quiet && !quiet_rounds_.load()) {
+            next_batch_us = now;  // poked: the calls due by now, now
+            continue;
+        }
         if (now < due_us) continue;
-        next_batch_us = now + batch_us;
         const uint64_t now_count = us_to_pit(now);
         const uint64_t backlog = us_to_pit(kMaxBacklogUs);
         if (now_count > backlog && irq_.next_due(pit_) + backlog < now_count)
             irq_.skip_to(pit_, now_count - backlog);
-        uint64_t count;
+        // Each call is taken from the schedule and made under cpu_mutex_, so that calls the
+        // program's thread makes meanwhile (catch_up_calls) keep their order.
         bool called = false;
         const uint32_t reports = speaker_reports_;
-        while (!timer_stop_.load() && schedule_version_ == version &&
-               irq_.take_due(pit_, now_count, false, &count)) {
-            lock.unlock();
+        lock.unlock();
+        for (;;) {
+            std::lock_guard<std::mutex> cpu(cpu_mutex_);
+            uint64_t count;
             {
-                std::lock_guard<std::mutex> cpu(cpu_mutex_);
-                if (!timer_stop_.load()) call_timer_handler(pit_to_us_ceil(count));
+                std::lock_guard<std::mutex> io(io_mutex_);
+                if (timer_stop_.load() || schedule_version_ != version ||
+                    !irq_.take_due(pit_, now_count, false, &count))
+                    break;
             }
-            lock.lock();
+            call_timer_handler(pit_to_us_ceil(count));
             called = true;
         }
+        lock.lock();
         // The program's thread acts on what the calls did: a tone (the host gets ready for
         // it there) and, when the program read what it shares with the handler, the data.
-        const bool shared = called && shared_read_.exchange(false);
-        if (shared || speaker_reports_ != reports) {
+        const bool spoke = speaker_reports_ != reports;
+        const bool shared =
+            called && now >= shared_wake_us + kSharedWakeUs && shared_read_.exchange(false);
+        if (shared) shared_wake_us = now;
+        if (shared || spoke) {
             lock.unlock();
             host().wake();
             lock.lock();
         }
+        // The next round: short while the speaker sounds, and for a while after it or the
+        // program last asked for them; else at the next tick. The program's poke is looked
+        // at after the rounds are made quiet, so that one of the two sees the other.
+        if (spoke || speaker_.sounding()) busy_us = now;
+        quiet_rounds_.store(now >= busy_us + kQuietAfterUs);
+        if (poked_.exchange(false)) {
+            busy_us = now;
+            quiet_rounds_.store(false);
+        }
+        next_batch_us =
+            quiet_rounds_.load() ? pit_to_us_ceil((now_count / 65536 + 1) * 65536) : now + batch_us;
     }
+    quiet_rounds_.store(false);
 }
 
 }  // namespace pc

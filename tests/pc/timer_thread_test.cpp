@@ -264,8 +264,6 @@ TEST(TimerThread, AHostThatPlaysLateGetsTheCallsInBatchesAtTheirExactTimes) {
     host::install(the_host());
 }
 
-}  // namespace
-
 // A real-time host with threads that plays the speaker late, whose sleeps end early at a
 // wake(), and which counts how its sleeps ended.
 class WakingHost final : public host::Host {
@@ -292,8 +290,21 @@ class WakingHost final : public host::Host {
     }
     void pump(std::vector<host::InputEvent>&) override {}
     void present(const host::Frame&) override {}
-    void speaker(uint64_t, uint32_t) override {}
+    void speaker(uint64_t time_us, uint32_t freq_hz) override {
+        const uint64_t arrived = now_us();
+        std::lock_guard<std::mutex> lock(mutex_);
+        tones_.push_back({time_us, arrived, freq_hz});
+    }
     void console(const char*, size_t) override {}
+
+    struct Tone {
+        uint64_t time_us, arrived_us;
+        uint32_t freq_hz;
+    };
+    std::vector<Tone> take_tones() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(tones_, {});
+    }
 
     struct Counts {
         int woken = 0;  // sleeps that a wake() ended
@@ -310,6 +321,7 @@ class WakingHost final : public host::Host {
     std::condition_variable woken_cv_;
     bool woken_ = false;
     Counts counts_;
+    std::vector<Tone> tones_;
 };
 
 WakingHost& waking_host() {
@@ -396,3 +408,81 @@ TEST(TimerThread, TheProgramsThreadIsWokenForWhatItMustActOnAndOnlyForThat) {
     }
     host::install(the_host());
 }
+
+// A handler that keeps silent until the program gives it a note, and notes the real time
+// of each call.
+std::atomic<unsigned> note_to_play{0};
+std::vector<uint64_t> note_calls_at;
+
+void note_handler() {
+    note_calls_at.push_back(waking_host().now_us());
+    if (const unsigned f = note_to_play.exchange(0)) sound(f);
+    if (note_calls_at.size() % 27 == 0) old_handler();
+}
+
+// Once the speaker has been silent and the program has left its handler alone for a while,
+// the timer thread makes its rounds only a tick apart. The program loses nothing by it: what
+// it reads with interrupts off is as every call due by then left it, and a note it gives the
+// handler reaches the host in time to be heard at its own time.
+TEST(TimerThread, AfterAQuietSpellTheHandlerIsCaughtUpAndANoteIsOnTime) {
+    WakingHost& h = waking_host();
+    host::install(h);
+    pc::reset();
+    note_calls_at.clear();
+    note_calls_at.reserve(2000);
+    note_to_play = 0;
+    old_handler = getvect(8);
+    disable();
+    outportb(0x43, 0x34);
+    outportb(0x40, static_cast<uint8_t>(2386));
+    outportb(0x40, static_cast<uint8_t>(2386 >> 8));
+    setvect(8, note_handler);
+    const uint64_t start = h.now_us();
+    enable();
+    const auto wait_in_mouse_reads = [](uint64_t until_us) {
+        while (waking_host().now_us() < until_us) {
+            REGS r{};
+            r.x.ax = 3;
+            int86(0x33, &r, &r);
+        }
+    };
+    wait_in_mouse_reads(start + 1600000);
+    disable();
+    const uint64_t read_at = h.now_us();
+    const size_t made = note_calls_at.size();
+    enable();
+    const double due = static_cast<double>(read_at - start) * 1193182.0 / 2386.0 / 1e6;
+    EXPECT_NEAR(static_cast<double>(made), due, 8.0)
+        << "the program read the handler's data some calls behind";
+
+    (void)h.take_tones();
+    disable();
+    note_to_play = 880;
+    enable();
+    wait_in_mouse_reads(h.now_us() + 100000);
+    disable();
+    setvect(8, old_handler);
+    outportb(0x43, 0x34);
+    outportb(0x40, 0);
+    outportb(0x40, 0);
+    enable();
+    nosound();
+    pc::reset();  // stops the thread: note_calls_at is ours again
+
+    const std::vector<WakingHost::Tone> tones = h.take_tones();
+    ASSERT_FALSE(tones.empty());
+    EXPECT_EQ(tones[0].freq_hz, 1193182u / (1193181u / 880));
+    EXPECT_LT(tones[0].arrived_us - tones[0].time_us, 30000u)
+        << "the note reached the host too late to be heard at its time";
+    // Rounds in the quiet spell (calls made within 0.5 ms of one another count as one):
+    // about one a tick, against the 27 of rounds every 15 ms.
+    size_t rounds = 0;
+    for (size_t i = 1; i < note_calls_at.size(); ++i) {
+        const uint64_t t = note_calls_at[i];
+        if (t > start + 1150000 && t < start + 1550000 && t - note_calls_at[i - 1] > 500) ++rounds;
+    }
+    EXPECT_LE(rounds, 12u);
+    host::install(the_host());
+}
+
+}  // namespace
