@@ -21,15 +21,16 @@
 //       the retrace bit           its next edge
 //       the PIT's count           no sleep at all
 //     with threads, the program's handler runs beside the program on the timer thread,
-//     which wakes the program's thread (host wake) after a round of calls
+//     which wakes the program's thread (host wake) after a round of calls (timer.cpp):
 //       read                      wakes it
-//       with interrupts off       every round that made a call (disable() before reading
-//                                 what the program shares with its handler)
+//       with interrupts off       a round that made a call, at most every kSharedWakeUs
+//                                 (disable() before reading what the program shares with
+//                                 its handler)
 //       anything                  a round that changed the speaker (the host may have to get
-//                                 ready for a tone on the program's thread); and, for data
-//                                 of the handler read without disabling, the next tick as
-//                                 the handler counts it (a sleep, not a pause, lasts no
-//                                 longer)
+//                                 ready for a tone on the program's thread); for data of
+//                                 the handler read without disabling, the next tick as the
+//                                 handler counts it (a poll's sleep lasts no longer; a
+//                                 pause's only until its end)
 // It allocates nothing.
 #include <algorithm>
 #include <cstdlib>

@@ -5,6 +5,8 @@
 // (vector 8), which a host with threads runs on the machine's timer thread (timer.cpp).
 // What a handler may touch there (the PIT, the speaker, the timer's schedule) is guarded by
 // io_mutex_; the tick count is atomic; disable() holds the handler off with cpu_mutex_.
+// With interrupts off, disable() may also make on the program's thread the calls that the
+// timer thread, in its quiet rounds, has not made yet.
 #pragma once
 
 #include <atomic>
@@ -204,7 +206,7 @@ class Machine {
     std::atomic<bool> timer_stop_{false};
     std::atomic<bool> threaded_{false};
     // The program disabled interrupts (to read what it shares with its handler) since the
-    // timer thread last woke it: the next round of calls wakes it.
+    // timer thread last woke it: a round of calls wakes it (at most every kSharedWakeUs).
     std::atomic<bool> shared_read_{false};
     // The timer thread makes its rounds a tick apart (the speaker is silent and the program
     // has left the handler alone for a while), and the program did something since the

@@ -16,10 +16,13 @@
 //     disable() takes the same mutex, so the handler is held off exactly as cli would hold
 //     it off. A host that plays the speaker behind real time lets the thread wake less
 //     often and make the calls due by then in one go, each at its own time; a call the
-//     program held off is made as soon as it enables again, and none is lost. After a wake
-//     whose calls changed the speaker, or made any call once the program has disabled
-//     interrupts (it reads what it shares with its handler), the thread wakes the program's
-//     thread (host wake), which otherwise sleeps until its next tick at most (machine.cpp).
+//     program held off is made as soon as it enables again, and none is lost. While the
+//     speaker is silent and the program leaves the handler alone, the rounds come a tick
+//     apart; disable() then first makes the calls due by then, on the program's thread.
+//     After a round whose calls changed the speaker, or made any call once the program has
+//     disabled interrupts (it reads what it shares with its handler), the thread wakes the
+//     program's thread (host wake), which otherwise sleeps until its next tick at most
+//     (machine.cpp).
 // Inside a handler, machine time is the interrupt's scheduled time (speaker changes are
 // stamped with it), and the handler may use ports, sound/nosound, peek and the vectors.
 #include <chrono>
