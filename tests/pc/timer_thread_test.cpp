@@ -349,18 +349,18 @@ TEST(TimerThread, TheProgramsThreadIsWokenForWhatItMustActOnAndOnlyForThat) {
         bool tones;         // the handler starts and ends a tone
         bool reads_shared;  // the program reads the handler's count with interrupts off
         int fewest_woken, most_woken;
-        int most_sleeps;  // in 330 ms: a sleep a tick (and one cut short) and no more
+        int most_sleeps;  // in 330 ms: a sleep a tick, one more for each wake, a spare one
     };
     // The disable() around installing the handler is a read with interrupts off as well:
     // the first round of calls wakes the program once in every case.
     const Case cases[] = {
         // Each change of the speaker wakes the program's thread once (the host may open its
         // sound device there), and nothing else does.
-        {"a tone from the handler", true, false, 2, 3, 10},
+        {"a tone from the handler", true, false, 2, 3, 12},
         // Every round of the handler's calls may have changed what the program reads.
         {"data read with interrupts off", false, true, 6, 40, 40},
         // Neither: the handler's quiet calls wake nothing; the program sleeps a tick at a time.
-        {"quiet calls", false, false, 0, 1, 8},
+        {"quiet calls", false, false, 0, 1, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
