@@ -25,7 +25,7 @@
 //       read                      wakes it
 //       with interrupts off       a round that made a call, at most every kSharedWakeUs
 //                                 (disable() before reading what the program shares with
-//                                 its handler)
+//                                 its handler); the tick count needs no wake of its own
 //       anything                  a round that changed the speaker (the host may have to get
 //                                 ready for a tone on the program's thread); for data of
 //                                 the handler read without disabling, the next tick as the
@@ -175,6 +175,12 @@ uint64_t Machine::wake_us(uint64_t now, uint8_t reads, bool* for_retrace) {
     *for_retrace = false;
     if (reads & kClock) return now;
     uint64_t until = UINT64_MAX;
+    // A handler on the timer thread may change at any call what the program reads: the
+    // thread wakes a program that read with interrupts off after its rounds of calls (in
+    // which the tick count moves as well); one that reads the handler's data without sees
+    // it at the next tick, as one that reads the tick count does.
+    const bool threaded = threaded_.load();
+    const bool woken_by_rounds = threaded && (reads & kShared);
     if (reads & kTicks) {
         if (bios_.ticks() != seen_ticks_) return now;
         // A program that also waits for input, and has done nothing for a while when the
@@ -187,7 +193,7 @@ uint64_t Machine::wake_us(uint64_t now, uint8_t reads, bool* for_retrace) {
                      : idle < 3 * kIdleTicksAfterUs ? 4
                                                     : kMaxTickStride;
         }
-        until = next_tick_us(now, stride);
+        if (!woken_by_rounds) until = next_tick_us(now, stride);
     }
     if (reads & kRetrace) {
         if (Vga::in_retrace(now) != seen_retrace_) return now;
@@ -197,10 +203,7 @@ uint64_t Machine::wake_us(uint64_t now, uint8_t reads, bool* for_retrace) {
             *for_retrace = true;
         }
     }
-    // A handler on the timer thread may change at any call what the program reads: the
-    // thread wakes a program that read with interrupts off; one that reads the handler's
-    // data without sees it at the next tick, as one that reads the tick count does.
-    if (threaded_.load()) until = std::min(until, next_tick_us(now, 1));
+    if (threaded && !woken_by_rounds) until = std::min(until, next_tick_us(now, 1));
     const uint64_t other = std::min({next_interrupt_us(), beep_end_us(), input_due_us(),
                                      unshown() ? cursor_frame_us() : UINT64_MAX});
     if (other < until) {

@@ -66,8 +66,9 @@ class Machine {
     // Time of the running code: the scheduled time inside a timer handler, else the host's.
     uint64_t now_us();
     // What a poll reads: input (mouse status, keyboard, shift flags, the rest of the BIOS
-    // data area), the tick count, the retrace bit, or the PIT's count (time itself).
-    enum Read : uint8_t { kInput = 1, kTicks = 2, kRetrace = 4, kClock = 8 };
+    // data area), the tick count, the retrace bit, or the PIT's count (time itself); and,
+    // noted by disable(), what the program shares with its timer handler.
+    enum Read : uint8_t { kInput = 1, kTicks = 2, kRetrace = 4, kClock = 8, kShared = 16 };
     void poll(Read kind);
     void pause(uint64_t delay_us);
     // Fetches the host's input now and hands what is due to the devices.

@@ -103,6 +103,7 @@ void Machine::disable_interrupts() {
     cpu_mutex_.lock();
     interrupts_off_ = true;
     shared_read_.store(true);  // it reads what it shares with its handler
+    reads_ |= kShared;
     // What it reads is as the calls due by now left it, also where the timer thread was
     // to make them only at its next quiet round.
     if (poke_timer_thread()) catch_up_calls();
