@@ -44,10 +44,36 @@ bool closes_window(const SDL_Keysym& k) {
     return host_kit::hot_key(p) == host_kit::HotKey::Close;
 }
 
+// Sleeps until time_us or a stop signal, whichever comes first, without looking at input.
+void sleep_unwatched(uint64_t time_us) {
+    for (;;) {
+        const uint64_t now = clock_us();
+        if (now >= time_us || host_kit::stop_signal() != 0) return;
+#if defined(__unix__)
+        const int fd = host_kit::stop_signal_fd();
+        if (fd >= 0) {
+            pollfd p{fd, POLLIN, 0};
+            const uint64_t left = time_us - now;
+            const timespec t{static_cast<time_t>(left / 1000000),
+                             static_cast<long>(left % 1000000 * 1000)};
+            ppoll(&p, 1, &t, nullptr);
+            continue;
+        }
+#endif
+        SDL_Delay(static_cast<Uint32>(std::max<uint64_t>(1, (time_us - now) / 1000)));
+    }
+}
+
 }  // namespace
 
 bool WindowHost::wait_for_input(uint64_t time_us) {
     if (!sdl_queue_empty()) return false;
+    // The pointer has just moved: what comes next is taken a display frame after it.
+    if (move_hold_until_us_ > clock_us()) {
+        sleep_unwatched(std::min(time_us, move_hold_until_us_));
+        if (host_kit::stop_signal() != 0) return true;
+        if (clock_us() + kWaitMarginUs >= time_us) return false;
+    }
     if (x_fd_ >= 0) {
         if (x_unsynced_) {
             full_pump(clock_us());
@@ -96,6 +122,9 @@ void WindowHost::pump(std::vector<host::InputEvent>& events) {
             }
         }
         woke_for_input_ = false;  // what woke a sleep has been taken
+        if (pumped_move_ || pumped_other_)
+            move_hold_until_us_ = pumped_other_ ? 0 : clock_us() + kMoveHoldUs;
+        pumped_move_ = pumped_other_ = false;
         if (redraw_) draw(true);
     }
     input_.take(events);
@@ -124,6 +153,11 @@ void WindowHost::pointer_at(int window_x, int window_y, uint64_t time_us) {
 }
 
 void WindowHost::handle(const SDL_Event& event, uint64_t time_us) {
+    if (event.type == SDL_MOUSEMOTION) {
+        pumped_move_ = true;
+    } else {
+        pumped_other_ = true;
+    }
     switch (event.type) {
         case SDL_QUIT:
             input_.quit(time_us);
