@@ -68,9 +68,9 @@ void sleep_unwatched(uint64_t time_us) {
 
 bool WindowHost::wait_for_input(uint64_t time_us) {
     if (!sdl_queue_empty()) return false;
-    // The pointer has just moved: what comes next is taken a display frame after it.
-    if (move_hold_until_us_ > clock_us()) {
-        sleep_unwatched(std::min(time_us, move_hold_until_us_));
+    // The pointer keeps moving: what comes next is taken a display frame after the last.
+    if (move_hold_.until_us() > clock_us()) {
+        sleep_unwatched(std::min(time_us, move_hold_.until_us()));
         if (host_kit::stop_signal() != 0) return true;
         if (clock_us() + kWaitMarginUs >= time_us) return false;
     }
@@ -122,8 +122,7 @@ void WindowHost::pump(std::vector<host::InputEvent>& events) {
             }
         }
         woke_for_input_ = false;  // what woke a sleep has been taken
-        if (pumped_move_ || pumped_other_)
-            move_hold_until_us_ = pumped_other_ ? 0 : clock_us() + kMoveHoldUs;
+        move_hold_.pumped(now, pumped_move_, pumped_other_);
         pumped_move_ = pumped_other_ = false;
         if (redraw_) draw(true);
     }

@@ -19,6 +19,7 @@
 #include "host.h"
 #include "hosts/common/frame_tracker.h"
 #include "hosts/common/input_queue.h"
+#include "hosts/common/move_hold.h"
 #include "hosts/common/picture_layout.h"
 #include "hosts/common/speaker_audio.h"
 #include "hosts/sdl/sdl_host.h"
@@ -36,10 +37,6 @@ constexpr uint64_t kWaitMarginUs = 500;
 constexpr uint64_t kToneLookUs = 20000;   // without a sound device, sleeps end this soon
 constexpr uint64_t kFullPumpUs = 50000;   // SDL's own pump runs at least this often
 constexpr uint64_t kStopLookUs = 100000;  // waits without the X connection look this often
-// After a pump that took pointer moves and nothing else, input is not waited for until this
-// much later: a pointer that keeps moving wakes the program once a display frame, not once
-// a move (what else comes meanwhile waits that long at most, with its own time).
-constexpr uint64_t kMoveHoldUs = 16000;
 // Rectangles of at most this many pixels are sent to the X server with the pixels in the
 // request, which needs no wait for the server; larger ones go through SDL (shared memory,
 // and a round trip).
@@ -121,9 +118,11 @@ class WindowHost final : public host::Host {
     bool woke_for_input_ = false;
     bool x_quiet_ = false;  // a sleep just found the connection silent to its end
     uint64_t last_full_pump_us_ = 0;
-    uint64_t move_hold_until_us_ = 0;  // no wait for input before this (kMoveHoldUs)
-    bool pumped_other_ = false;        // the events of this pump were not all pointer moves
+    // A pointer moving faster than a frame is taken once a frame (move_hold.h): what this
+    // pump took decides it.
+    host_kit::MoveHold move_hold_;
     bool pumped_move_ = false;
+    bool pumped_other_ = false;
 
     // The presented frames: video memory, palette, the composed picture and what changed.
     host_kit::FrameTracker frames_;
