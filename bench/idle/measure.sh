@@ -20,6 +20,8 @@
 #     10 s, against 1193182 / 2386 = 500.08 a second;
 #   - wake-ups a second of the real program on its main screen, idle and with the pointer
 #     moving: the voluntary context switches of all its threads (each is one sleep);
+#   - what one bare wake-up costs this machine (a thread that only sleeps 16 ms at a time),
+#     which every wake of a program pays on top of its own work;
 #   - highlight latency in an open menu (idle_probe menu): with the button held, the pointer
 #     moved onto the first row 30 times; from just before `xdotool mousemove` and from the
 #     moment the program saw the pointer on the row, to the first presentation showing the
@@ -199,6 +201,8 @@ hl_p95=$(p95 <"$work/hl_e2e" | awk '{ printf "%.1f", $1 / 1000 }')
 hl_in_med=$(median <"$work/hl_inproc" | awk '{ printf "%.1f", $1 / 1000 }')
 hl_in_p95=$(p95 <"$work/hl_inproc" | awk '{ printf "%.1f", $1 / 1000 }')
 
+wake_cost_us=n/a
+[[ -x $build/bench/idle/wake_cost ]] && wake_cost_us=$("$build/bench/idle/wake_cost" 16000 250)
 echo "idle CPU while polling:      $cpu_stat % of one core (utime+stime, 10 s); $cpu_sched % (schedstat)"
 echo "CPU, pointer moving:         $motion_stat % of one core; $motion_sched % (schedstat); $motion_rate moves/s for $motion_secs s"
 if [[ -n ${prog_idle:-} ]]; then
@@ -210,3 +214,4 @@ echo "first complete frame:        $first_frame_ms ms after exec"
 echo "click to presented change:   median $e2e_ms ms from xdotool (max $e2e_max ms), $inproc_ms ms from the press seen (20 clicks)"
 echo "500 Hz handler:              $rate calls/s vs 500.08 ($off %); CPU with it running $timer_cpu %"
 echo "menu highlight latency:      from xdotool median $hl_med ms, p95 $hl_p95 ms; from the move seen median $hl_in_med ms, p95 $hl_in_p95 ms ($hl_n of 30 shown)"
+echo "a bare wake-up:              $wake_cost_us us of CPU (a thread that only sleeps 16 ms at a time, 250 wakes)"
