@@ -8,7 +8,8 @@
 #     stime (and the finer /proc/PID/schedstat run time), as % of one core;
 #   - the same while the pointer moves over the picture 100 times a second for 10 s (one
 #     xdotool process moving it in a circle), for the probe and for the real program on its
-#     main screen (the program's idle figure beside it);
+#     main screen (the program's idle figure beside it), and for the probe as fast as
+#     xdotool goes (4 ms apart) for 10 s, with its wake-ups a second;
 #   - resident memory (VmRSS) and thread count while it waits;
 #   - the time from exec to the first complete frame: the probe prints the wall-clock time at
 #     which its picture is drawn and the host's present observer prints each presentation;
@@ -20,6 +21,8 @@
 #     10 s, against 1193182 / 2386 = 500.08 a second;
 #   - wake-ups a second of the real program on its main screen, idle and with the pointer
 #     moving: the voluntary context switches of all its threads (each is one sleep);
+#   - what one bare wake-up costs this machine (a thread that only sleeps 16 ms at a time),
+#     which every wake of a program pays on top of its own work;
 #   - highlight latency in an open menu (idle_probe menu): with the button held, the pointer
 #     moved onto the first row 30 times; from just before `xdotool mousemove` and from the
 #     moment the program saw the pointer on the row, to the first presentation showing the
@@ -65,11 +68,12 @@ cpu_over() {
     'BEGIN { printf "%.2f %.3f %.1f", 100 * c / hz / (w / 1e6), 100 * r / 1e3 / w, w / 1e6 }'
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# burst_args CX CY: xdotool arguments for 1000 moves in a circle of radius 60 around
-# (CX, CY), 10 ms apart, one a line (made before the measurement starts).
+# burst_args CX CY [N [GAP]]: xdotool arguments for N moves (default 1000) in a circle of
+# radius 60 around (CX, CY), GAP seconds apart (default 0.01), one a line (made before the
+# measurement starts).
 burst_args() {
-  awk -v cx="$1" -v cy="$2" 'BEGIN { for (i = 0; i < 1000; ++i)
-    printf "mousemove\n%d\n%d\nsleep\n0.01\n", cx + 60 * cos(i / 8), cy + 60 * sin(i / 8) }'
+  awk -v cx="$1" -v cy="$2" -v n="${3:-1000}" -v gap="${4:-0.01}" 'BEGIN { for (i = 0; i < n; ++i)
+    printf "mousemove\n%d\n%d\nsleep\n%s\n", cx + 60 * cos(i / 8), cy + 60 * sin(i / 8), gap }'
 }
 
 # ---- Idle, memory, first frame, clicks ----
@@ -100,6 +104,14 @@ cpu_sched=$(awk -v r="$((r1 - r0))" -v w="$((w1 - w0))" 'BEGIN { printf "%.3f", 
 mapfile -t burst < <(burst_args $((X + 320)) $((Y + 240)))
 read -r motion_stat motion_sched motion_secs <<<"$(cpu_over "$pid" 0 xdotool "${burst[@]}")"
 motion_rate=$(awk -v s="$motion_secs" 'BEGIN { printf "%.0f", 1000 / s }')
+# A mouse that reports faster (gaming mice report 500 to 1000 times a second): xdotool's
+# own pace limits this to a few hundred moves a second.
+mapfile -t burst < <(burst_args $((X + 320)) $((Y + 240)) 2500 0.004)
+w0=$(wakes "$pid")
+read -r fast_stat fast_sched fast_secs <<<"$(cpu_over "$pid" 0 xdotool "${burst[@]}")"
+w1=$(wakes "$pid")
+fast_rate=$(awk -v s="$fast_secs" 'BEGIN { printf "%.0f", 2500 / s }')
+fast_wakes=$(awk -v k="$((w1 - w0))" -v s="$fast_secs" 'BEGIN { printf "%.1f", k / s }')
 sleep 1
 rss=$(awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status")
 threads=$(awk '/^Threads/ { print $2 }' "/proc/$pid/status")
@@ -199,8 +211,11 @@ hl_p95=$(p95 <"$work/hl_e2e" | awk '{ printf "%.1f", $1 / 1000 }')
 hl_in_med=$(median <"$work/hl_inproc" | awk '{ printf "%.1f", $1 / 1000 }')
 hl_in_p95=$(p95 <"$work/hl_inproc" | awk '{ printf "%.1f", $1 / 1000 }')
 
+wake_cost_us=n/a
+[[ -x $build/bench/idle/wake_cost ]] && wake_cost_us=$("$build/bench/idle/wake_cost" 16000 250)
 echo "idle CPU while polling:      $cpu_stat % of one core (utime+stime, 10 s); $cpu_sched % (schedstat)"
 echo "CPU, pointer moving:         $motion_stat % of one core; $motion_sched % (schedstat); $motion_rate moves/s for $motion_secs s"
+echo "CPU, pointer moving faster:  $fast_stat % of one core; $fast_sched % (schedstat); $fast_rate moves/s for $fast_secs s, $fast_wakes wake-ups/s"
 if [[ -n ${prog_idle:-} ]]; then
   echo "program, main screen:        idle $prog_idle % ($prog_idle_sched % schedstat); pointer moving $prog_motion % ($prog_motion_sched % schedstat) at $prog_rate moves/s"
   echo "program, wake-ups a second:   idle $idle_wakes; pointer moving $motion_wakes"
@@ -210,3 +225,4 @@ echo "first complete frame:        $first_frame_ms ms after exec"
 echo "click to presented change:   median $e2e_ms ms from xdotool (max $e2e_max ms), $inproc_ms ms from the press seen (20 clicks)"
 echo "500 Hz handler:              $rate calls/s vs 500.08 ($off %); CPU with it running $timer_cpu %"
 echo "menu highlight latency:      from xdotool median $hl_med ms, p95 $hl_p95 ms; from the move seen median $hl_in_med ms, p95 $hl_in_p95 ms ($hl_n of 30 shown)"
+echo "a bare wake-up:              $wake_cost_us us of CPU (a thread that only sleeps 16 ms at a time, 250 wakes)"

@@ -268,8 +268,9 @@ void Machine::poll(Read kind) {
     }
     lag_us_ = 0;
     // What the program changed is shown as soon as it waits; the cursor that only followed
-    // the pointer waits for the next display frame.
-    present_if_changed(now, program_changed_ || !presented_once_);
+    // the pointer waits for the next display frame (or nearly).
+    present_if_changed(now, program_changed_ || !presented_once_ ||
+                                now + kCursorFrameSlackUs >= last_present_us_ + kFrameIntervalUs);
     bool for_retrace = false;
     const uint64_t until = wake_us(now, reads_, &for_retrace);
     if (until <= now) return;

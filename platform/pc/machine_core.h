@@ -32,6 +32,11 @@ namespace pc {
 
 constexpr uint64_t kPumpIntervalUs = 1000;    // a busy program's input is fetched this often
 constexpr uint64_t kFrameIntervalUs = 16000;  // changes are shown at least this often
+// A cursor that only followed the pointer is shown when the program waits and a display
+// frame has passed but for this much: a pointer that moves about once a frame (a host may
+// hand moves over at that pace) is shown at the wake its move brought, not at one of its own
+// a moment later.
+constexpr uint64_t kCursorFrameSlackUs = 2000;
 // Input that reached the machine together is shown one state after another: each for as
 // long as it lasted at the host, but never longer than kInputHoldCapUs, and (buttons and the
 // moves around them) until the program has read it, but never longer than kInputReadWaitUs.

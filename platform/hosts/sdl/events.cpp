@@ -46,10 +46,37 @@ bool closes_window(const SDL_Keysym& k) {
     return host_kit::hot_key(p) == host_kit::HotKey::Close;
 }
 
+// Sleeps until time_us, a stop signal or a wake (wake_fd readable, -1: none), whichever comes
+// first, without looking at input. False where it cannot sleep so (then it returns at once).
+bool sleep_unwatched(uint64_t time_us, int wake_fd) {
+#if defined(__unix__)
+    for (;;) {
+        const uint64_t now = clock_us();
+        if (now >= time_us || host_kit::stop_signal() != 0) return true;
+        pollfd p[2] = {{host_kit::stop_signal_fd(), POLLIN, 0}, {wake_fd, POLLIN, 0}};
+        const uint64_t left = time_us - now;
+        const timespec t{static_cast<time_t>(left / 1000000),
+                         static_cast<long>(left % 1000000 * 1000)};
+        if (ppoll(p, 2, &t, nullptr) > 0 && (p[1].revents & POLLIN)) return true;
+    }
+#else
+    (void)time_us, (void)wake_fd;
+    return false;
+#endif
+}
+
 }  // namespace
 
 bool WindowHost::wait_for_input(uint64_t time_us) {
     if (!sdl_queue_empty()) return false;
+    // The pointer keeps moving: what comes next is taken a display frame after the last.
+    if (move_hold_.until_us() > clock_us()) {
+        if (sleep_unwatched(std::min(time_us, move_hold_.until_us()), wake_.fd())) {
+            if (host_kit::stop_signal() != 0) return true;
+            // A wake ends the sleep without input: the caller sees it and returns.
+            if (clock_us() + kWaitMarginUs >= time_us || readable(wake_.fd(), 0)) return false;
+        }
+    }
     if (x_fd_ >= 0) {
         if (x_unsynced_) {
             full_pump(clock_us());
@@ -98,6 +125,8 @@ void WindowHost::pump(std::vector<host::InputEvent>& events) {
             }
         }
         woke_for_input_ = false;  // what woke a sleep has been taken
+        move_hold_.pumped(now, pumped_move_, pumped_other_);
+        pumped_move_ = pumped_other_ = false;
         if (redraw_) draw(true);
     }
     input_.take(events);
@@ -126,6 +155,11 @@ void WindowHost::pointer_at(int window_x, int window_y, uint64_t time_us) {
 }
 
 void WindowHost::handle(const SDL_Event& event, uint64_t time_us) {
+    if (event.type == SDL_MOUSEMOTION) {
+        pumped_move_ = true;
+    } else {
+        pumped_other_ = true;
+    }
     switch (event.type) {
         case SDL_QUIT:
             input_.quit(time_us);

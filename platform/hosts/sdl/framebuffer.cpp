@@ -133,10 +133,15 @@ void WindowHost::draw(bool full) {
         SDL_UpdateWindowSurface(window_);
     } else if (visible) {
         const SDL_Rect changed{picture_.x + ox0, picture_.y + oy0, ox1 - ox0 + 1, oy1 - oy0 + 1};
-        SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+        // A small change (the cursor moved, a button lit) goes with its pixels in the request;
+        // SDL's own update waits for the server to have read shared memory.
+        if (changed.w * changed.h > kSmallUpdatePixels ||
+            !x11_send_rect(x_, surface, changed.x, changed.y, changed.w, changed.h)) {
+            SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+        }
     }
-    // Sending the picture waited for the server (XSync), which flushed every request and may
-    // have read input into Xlib's queue: only then must SDL's own pump run before a wait.
+    // SDL's update waited for the server (XSync), which flushed every request and may have
+    // read input into Xlib's queue: only then must SDL's own pump run before a wait.
     x_unsynced_ = x_fd_ < 0 || x11_events_queued(x_) > 0;
     redraw_ = false;
     if (present_observer_) present_observer_(clock_us());

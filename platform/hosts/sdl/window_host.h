@@ -19,6 +19,7 @@
 #include "host.h"
 #include "hosts/common/frame_tracker.h"
 #include "hosts/common/input_queue.h"
+#include "hosts/common/move_hold.h"
 #include "hosts/common/picture_layout.h"
 #include "hosts/common/speaker_audio.h"
 #include "hosts/common/wake_signal.h"
@@ -37,6 +38,10 @@ constexpr uint64_t kWaitMarginUs = 500;
 constexpr uint64_t kToneLookUs = 20000;   // without a sound device, sleeps end this soon
 constexpr uint64_t kFullPumpUs = 50000;   // SDL's own pump runs at least this often
 constexpr uint64_t kStopLookUs = 100000;  // waits without the X connection look this often
+// Rectangles of at most this many pixels are sent to the X server with the pixels in the
+// request, which needs no wait for the server; larger ones go through SDL (shared memory,
+// and a round trip).
+constexpr int kSmallUpdatePixels = 128 * 128;
 constexpr int kMinWindowWidth = 320;
 constexpr int kMinWindowHeight = 240;
 constexpr int kFallbackLargestSide = 4096;  // where no real display tells its size
@@ -121,6 +126,11 @@ class WindowHost final : public host::Host {
     // where SDL does the waiting (no X connection), an event pushed to SDL as well.
     host_kit::WakeSignal wake_;
     std::atomic<bool> wake_through_sdl_{false};
+    // A pointer moving faster than a frame is taken once a frame (move_hold.h): what this
+    // pump took decides it.
+    host_kit::MoveHold move_hold_;
+    bool pumped_move_ = false;
+    bool pumped_other_ = false;
 
     // The presented frames: video memory, palette, the composed picture and what changed.
     host_kit::FrameTracker frames_;

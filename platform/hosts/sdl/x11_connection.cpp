@@ -54,11 +54,65 @@ X11Connection x11_connection(SDL_Window* window) {
         info.info.x11.display) {
         c.fd = ConnectionNumber(info.info.x11.display);
         c.display = info.info.x11.display;
+        c.window = info.info.x11.window;
     }
 #else
     (void)window;
 #endif
     return c;
+}
+
+bool x11_send_rect(X11Connection& c, const SDL_Surface* surface, int x, int y, int w, int h) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!c.display || !c.window || c.put_failed || !surface || w <= 0 || h <= 0) return false;
+    auto* display = static_cast<Display*>(c.display);
+    if (!c.gc) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, c.window, &attributes)) {
+            c.put_failed = true;
+            return false;
+        }
+        c.visual = attributes.visual;
+        c.depth = attributes.depth;
+        c.gc = XCreateGC(display, c.window, 0, nullptr);
+        if (!c.gc) {
+            c.put_failed = true;
+            return false;
+        }
+    }
+    // The surface SDL made for the window holds 32-bit pixels in the visual's own layout.
+    if (surface->format->BytesPerPixel != 4 || (c.depth != 24 && c.depth != 32)) {
+        c.put_failed = true;
+        return false;
+    }
+    XImage image{};
+    image.width = surface->w;
+    image.height = surface->h;
+    image.format = ZPixmap;
+    image.data = static_cast<char*>(surface->pixels);
+    image.byte_order = ImageByteOrder(display);
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = BitmapBitOrder(display);
+    image.bitmap_pad = 32;
+    image.depth = c.depth;
+    image.bytes_per_line = surface->pitch;
+    image.bits_per_pixel = 32;
+    auto* visual = static_cast<Visual*>(c.visual);
+    image.red_mask = visual->red_mask;
+    image.green_mask = visual->green_mask;
+    image.blue_mask = visual->blue_mask;
+    if (!XInitImage(&image)) {
+        c.put_failed = true;
+        return false;
+    }
+    XPutImage(display, c.window, static_cast<GC>(c.gc), &image, x, y, x, y,
+              static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XFlush(display);
+    return true;
+#else
+    (void)c, (void)surface, (void)x, (void)y, (void)w, (void)h;
+    return false;
+#endif
 }
 
 int x11_events_queued(const X11Connection& c) {

@@ -2,8 +2,8 @@
 # A program in a real window under Xvfb, clicked with xdotool: the press and release come
 # microseconds apart, and the click that focuses the window must count. The square in the
 # middle of the picture turns from red to green when the program sees the press; the program
-# then moves the pointer, and the real pointer must follow. Then the program is asked to
-# quit and must end normally.
+# then moves the pointer, and the real pointer must follow; a short move from there must show
+# the cursor at its new place. Then the program is asked to quit and must end normally.
 #   click_in_window.sh PROBE WORKDIR
 # Exit 77 (skipped) when Xvfb, xdotool, xwd or ImageMagick are missing.
 set -euo pipefail
@@ -52,7 +52,19 @@ inside() {
     sleep 0.05
   done
   echo "pointer: $location"
-  xwd -root -silent | convert xwd:- "$work/after_click.png"
+  # A short move of the pointer from there: a change that small reaches the server with its
+  # pixels in the request, and the server's own picture must show the cursor at its new
+  # place (tip black, inside white).
+  xdotool mousemove $((X + 610)) $((Y + 50))
+  local tip="" inside_arrow=""
+  for _ in $(seq 1 50); do
+    xwd -root -silent | convert xwd:- "$work/after_click.png"
+    tip=$(convert "$work/after_click.png" -format "%[pixel:p{$((X + 610)),$((Y + 50))}]" info:)
+    inside_arrow=$(convert "$work/after_click.png" -format "%[pixel:p{$((X + 612)),$((Y + 55))}]" info:)
+    [[ $tip == *"(0,0,0)" && $inside_arrow == *"(255,255,255)" ]] && break
+    sleep 0.05
+  done
+  echo "cursor: tip $tip, inside $inside_arrow"
   # Ended as a user ends it: SDL turns the signal into a quit, as it does the window's close
   # button, and the program exits normally.
   kill -TERM "$pid" 2>/dev/null || true
@@ -64,6 +76,8 @@ inside() {
   [[ $after == *"(0,170,0)" ]] || { echo "FAIL: the click was not seen"; return 1; }
   grep -q "press 1" "$work/probe.log" || { echo "FAIL: the program saw no press"; return 1; }
   [[ $location == "600,40" ]] || { echo "FAIL: the pointer was not moved to 600,40"; return 1; }
+  [[ $tip == *"(0,0,0)" && $inside_arrow == *"(255,255,255)" ]] ||
+    { echo "FAIL: the cursor is not drawn where the pointer went (610,50)"; return 1; }
   echo "ok"
 }
 if [[ $inner == 1 ]]; then
