@@ -317,9 +317,10 @@ void Machine::pause(uint64_t delay_us) {
         until = std::min(until, beep_end_us());
         if (until > now) h.sleep_until_us(until);
         const uint64_t woke = h.now_us();
-        // A sleep that ends before its time ended for input: it is taken now (the mouse
-        // driver judges presses by their times), so that a request to end, such as a closed
-        // window, ends the program in the middle of a pause too.
+        // A sleep that ends before its time ended for input (or a wake from the timer
+        // thread): input is taken now (the mouse driver judges presses by their times), so
+        // that a request to end, such as a closed window, ends the program in the middle of
+        // a pause too.
         if (woke < until) pump_input();
         now = std::max(now, woke);
         run_due_interrupts(now);

@@ -225,7 +225,7 @@ class Machine {
     // The timer thread makes up at most this much of calls it was held up from making.
     static constexpr uint64_t kMaxBacklogUs = 500000;
     // Its rounds are a tick apart once the speaker has been silent, and the program has
-    // neither disabled interrupts nor used the speaker or the PIT, for this long.
+    // only waited (no disable(), speaker, PIT, pause or key taken), for this long.
     static constexpr uint64_t kQuietAfterUs = 500000;
     // A program that reads with interrupts off is woken after a round at most this often.
     static constexpr uint64_t kSharedWakeUs = 20000;

@@ -347,20 +347,23 @@ TEST(TimerThread, TheProgramsThreadIsWokenForWhatItMustActOnAndOnlyForThat) {
     struct Case {
         const char* name;
         bool tones;         // the handler starts and ends a tone
-        bool reads_shared;  // the program reads the handler's count with interrupts off
+        bool reads_shared;  // the program reads the handler's count with interrupts off,
+                            // and the tick count
         int fewest_woken, most_woken;
         int most_sleeps;  // in 330 ms: a sleep a tick, one more for each wake, a spare one
+        int most_timed;   // sleeps that lasted until their time
     };
     // The disable() around installing the handler is a read with interrupts off as well:
     // the first round of calls wakes the program once in every case.
     const Case cases[] = {
         // Each change of the speaker wakes the program's thread once (the host may open its
         // sound device there), and nothing else does.
-        {"a tone from the handler", true, false, 2, 3, 12},
-        // Every round of the handler's calls may have changed what the program reads.
-        {"data read with interrupts off", false, true, 6, 40, 40},
+        {"a tone from the handler", true, false, 2, 3, 12, 12},
+        // Every round of the handler's calls may have changed what the program reads (the
+        // tick count with the rest: it needs no wake of its own).
+        {"data read with interrupts off", false, true, 6, 40, 40, 1},
         // Neither: the handler's quiet calls wake nothing; the program sleeps a tick at a time.
-        {"quiet calls", false, false, 0, 1, 9},
+        {"quiet calls", false, false, 0, 1, 9, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,6 +390,7 @@ TEST(TimerThread, TheProgramsThreadIsWokenForWhatItMustActOnAndOnlyForThat) {
                 disable();
                 seen = handler_count;
                 enable();
+                (void)peekl(0x40, 0x6C);
             }
         }
         const WakingHost::Counts counts = h.take_counts();
@@ -405,6 +409,7 @@ TEST(TimerThread, TheProgramsThreadIsWokenForWhatItMustActOnAndOnlyForThat) {
         EXPECT_GE(counts.woken, c.fewest_woken);
         EXPECT_LE(counts.woken, c.most_woken);
         EXPECT_LE(counts.woken + counts.timed, c.most_sleeps);
+        EXPECT_LE(counts.timed, c.most_timed);
     }
     host::install(the_host());
 }
