@@ -14,7 +14,7 @@ top=$(cd "$here/.." && pwd)
 rev=${1:-main}
 after=$(cd "${2:-$top/build}" && pwd)
 work=${3:-/tmp/sumbuddy-before}
-targets=(idle_probe sound_probe sumbuddy tour pictures button_pictures)
+targets=(idle_probe wake_cost sound_probe sumbuddy tour pictures button_pictures)
 
 rm -rf "$work/src"
 mkdir -p "$work/src"
