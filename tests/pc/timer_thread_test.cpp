@@ -83,6 +83,29 @@ RealTimeHost& host_without_threads() {
 // What a background player shares with its handler: plain variables, guarded by
 // disable()/enable() on the program's side.
 isr_t old_handler = nullptr;
+
+// The program takes the timer as the sound queue does: its own handler at 500.08 calls a
+// second (1193182 / 2386), the old one kept to chain to; and later gives it back, at the
+// normal rate, with the speaker silent.
+void take_timer(isr_t handler) {
+    old_handler = getvect(8);
+    disable();
+    outportb(0x43, 0x34);
+    outportb(0x40, static_cast<uint8_t>(2386));
+    outportb(0x40, static_cast<uint8_t>(2386 >> 8));
+    setvect(8, handler);
+    enable();
+}
+
+void give_timer_back() {
+    disable();
+    setvect(8, old_handler);
+    outportb(0x43, 0x34);
+    outportb(0x40, 0);
+    outportb(0x40, 0);
+    enable();
+    nosound();
+}
 int queue[64];
 int queued = 0;
 int played = 0;
@@ -169,25 +192,13 @@ TEST(TimerThread, WithoutThreadsTheHandlerRunsFromThePollsAtItsExactTimes) {
     host::install(host_without_threads());
     pc::reset();
     handler_thread = std::this_thread::get_id();
-    old_handler = getvect(8);
-    disable();
-    outportb(0x43, 0x34);
-    outportb(0x40, static_cast<uint8_t>(2386));  // 1193182 / 2386 = 500.08 Hz
-    outportb(0x40, static_cast<uint8_t>(2386 >> 8));
-    setvect(8, toggling_handler);
-    enable();
+    take_timer(toggling_handler);
     (void)host_without_threads().take_times();
     called_at.clear();
     delay(100);
     for (int i = 0; i < 200; ++i) (void)peekl(0x40, 0x6C);  // polls as well as one wait
     delay(100);
-    disable();
-    setvect(8, old_handler);
-    outportb(0x43, 0x34);
-    outportb(0x40, 0);
-    outportb(0x40, 0);
-    enable();
-    nosound();
+    give_timer_back();
 
     EXPECT_FALSE(handler_elsewhere);
     const std::vector<uint64_t> times = host_without_threads().take_times();
@@ -227,22 +238,10 @@ TEST(TimerThread, AHostThatPlaysLateGetsTheCallsInBatchesAtTheirExactTimes) {
     pc::reset();
     handler_thread = std::this_thread::get_id();
     toggles = 0;
-    old_handler = getvect(8);
-    disable();
-    outportb(0x43, 0x34);
-    outportb(0x40, static_cast<uint8_t>(2386));
-    outportb(0x40, static_cast<uint8_t>(2386 >> 8));
-    setvect(8, batched_handler);
-    enable();
+    take_timer(batched_handler);
     (void)host_playing_late().take_times();
     delay(300);
-    disable();
-    setvect(8, old_handler);
-    outportb(0x43, 0x34);
-    outportb(0x40, 0);
-    outportb(0x40, 0);
-    enable();
-    nosound();
+    give_timer_back();
     pc::reset();  // stops the thread: batched_at is ours again
 
     EXPECT_FALSE(batched_elsewhere) << "the handler ran on the program's thread";
@@ -372,13 +371,7 @@ TEST(TimerThread, TheProgramsThreadIsWokenForWhatItMustActOnAndOnlyForThat) {
         pc::reset();
         handler_count = 0;
         handler_tones = c.tones;
-        old_handler = getvect(8);
-        disable();
-        outportb(0x43, 0x34);
-        outportb(0x40, static_cast<uint8_t>(2386));
-        outportb(0x40, static_cast<uint8_t>(2386 >> 8));
-        setvect(8, counting_handler);
-        enable();
+        take_timer(counting_handler);
         const auto start = std::chrono::steady_clock::now();
         (void)h.take_counts();
         int seen = 0;
@@ -394,13 +387,7 @@ TEST(TimerThread, TheProgramsThreadIsWokenForWhatItMustActOnAndOnlyForThat) {
             }
         }
         const WakingHost::Counts counts = h.take_counts();
-        disable();
-        setvect(8, old_handler);
-        outportb(0x43, 0x34);
-        outportb(0x40, 0);
-        outportb(0x40, 0);
-        enable();
-        nosound();
+        give_timer_back();
         pc::reset();
 
         if (c.reads_shared) {
@@ -436,14 +423,8 @@ TEST(TimerThread, AfterAQuietSpellTheHandlerIsCaughtUpAndANoteIsOnTime) {
     note_calls_at.clear();
     note_calls_at.reserve(2000);
     note_to_play = 0;
-    old_handler = getvect(8);
-    disable();
-    outportb(0x43, 0x34);
-    outportb(0x40, static_cast<uint8_t>(2386));
-    outportb(0x40, static_cast<uint8_t>(2386 >> 8));
-    setvect(8, note_handler);
+    take_timer(note_handler);
     const uint64_t start = h.now_us();
-    enable();
     const auto wait_in_mouse_reads = [](uint64_t until_us) {
         while (waking_host().now_us() < until_us) {
             REGS r{};
@@ -465,13 +446,7 @@ TEST(TimerThread, AfterAQuietSpellTheHandlerIsCaughtUpAndANoteIsOnTime) {
     note_to_play = 880;
     enable();
     wait_in_mouse_reads(h.now_us() + 100000);
-    disable();
-    setvect(8, old_handler);
-    outportb(0x43, 0x34);
-    outportb(0x40, 0);
-    outportb(0x40, 0);
-    enable();
-    nosound();
+    give_timer_back();
     pc::reset();  // stops the thread: note_calls_at is ours again
 
     const std::vector<WakingHost::Tone> tones = h.take_tones();
