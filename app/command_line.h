@@ -1,0 +1,37 @@
+// The drill's command line: what `sumbuddy --help` lists, `--version`, and the refusal of
+// anything else, before a window opens.
+//
+// Options are read as a Debian program reads them: `--name value` or `--name=value`, `--`
+// ends the options, `-h` is `--help`. An unknown option, an option without its value, a value
+// given to an option that takes none and a plain argument are each refused with one line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace command_line {
+
+// What the options ask for. Options that later features add keep their values here.
+struct Options {};
+
+struct Outcome {
+    enum class Action { run, exit } action = Action::run;
+    int status = 0;      // the exit status when action is exit: 0 (help, version) or 2 (refused)
+    std::string output;  // for standard output (help, version)
+    std::string error;   // one line for standard error, without the program's prefix
+    Options options;     // what to run with, when action is run
+};
+
+// Reads the arguments after the program's own name. `program` is the command's name as a
+// user types it (for the usage and its hints), `title` the program's name in its messages.
+Outcome parse(const std::vector<std::string_view>& args, std::string_view program = "sumbuddy");
+
+// The same from main's arguments.
+Outcome parse(int argc, char** argv);
+
+// Prints what an outcome has to say: output to standard output, an error to standard error
+// as "<title>: <error>". Returns the status to exit with when the program should not run.
+int report(const Outcome& outcome, std::string_view title);
+
+}  // namespace command_line
