@@ -2,9 +2,14 @@
 // handling inside the library: a damaged file ends in a false result, never a crash.
 #include "snapshot/png_file.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -18,26 +23,75 @@ namespace {
 constexpr png_uint_32 kLargestSide = 16384;
 constexpr uint64_t kLargestArea = uint64_t{4096} * 4096;
 
+// A new file beside `path` for the picture until it is whole, created here and now (never one
+// that was there already), and its name in `temp`; null with errno when none can be made.
+std::FILE* make_temporary(const std::string& path, std::string* temp) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temp = folder + "." + base + "." + std::to_string(getpid()) + "-" +
+                std::to_string(serial++) + ".tmp";
+        const int fd = ::open(
+            temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            std::FILE* file = fdopen(fd, "wb");
+            if (file != nullptr) return file;
+            const int error = errno;
+            ::close(fd);
+            ::unlink(temp->c_str());
+            errno = error;
+            return nullptr;
+        }
+        if (errno != EEXIST) return nullptr;
+    }
+    errno = EEXIST;
+    return nullptr;
+}
+
 }  // namespace
 
 bool write_png(const std::string& path, const Image& image) {
     if (image.width <= 0 || image.height <= 0 ||
-        image.rgb.size() != static_cast<size_t>(image.width) * image.height * 3)
+        image.rgb.size() != static_cast<size_t>(image.width) * image.height * 3) {
+        errno = EINVAL;
         return false;
+    }
+    std::string temp;
+    std::FILE* file = make_temporary(path, &temp);
+    if (file == nullptr) return false;
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     png.width = static_cast<png_uint_32>(image.width);
     png.height = static_cast<png_uint_32>(image.height);
     png.format = PNG_FORMAT_RGB;
-    const int ok = png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr);
+    errno = 0;
+    const bool ok = png_image_write_to_stdio(&png, file, 0, image.rgb.data(), 0, nullptr) != 0;
+    // The first error is the one that counts (a full disk, the file-size limit).
+    int error = ok ? 0 : (errno != 0 ? errno : EIO);
     png_image_free(&png);
-    return ok != 0;
+    if (std::fflush(file) != 0 && error == 0) error = errno;
+    if (std::ferror(file) != 0 && error == 0) error = EIO;
+    if (error == 0 && ::fsync(fileno(file)) != 0) error = errno;
+    if (std::fclose(file) != 0 && error == 0) error = errno;
+    // The picture takes its name only once it is whole.
+    if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        errno = error;
+        return false;
+    }
+    return true;
 }
 
 bool write_png(const std::string& path, const uint8_t* pixels, int width, int height,
                const host::Rgb* palette) {
-    if (pixels == nullptr || palette == nullptr || width <= 0 || height <= 0) return false;
+    if (pixels == nullptr || palette == nullptr || width <= 0 || height <= 0) {
+        errno = EINVAL;
+        return false;
+    }
     Image image;
     image.width = width;
     image.height = height;

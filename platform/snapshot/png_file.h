@@ -16,7 +16,9 @@ struct Image {
     std::vector<uint8_t> rgb;  // width * height * 3 bytes, row 0 first
 };
 
-// Writes colour numbers through a palette as an RGB PNG. True on success.
+// Writes colour numbers through a palette as an RGB PNG. True on success. The picture goes
+// to a new file in the same folder, which takes the name only once it is whole: a failed
+// write leaves what had the name as it was and nothing else behind, and sets errno.
 bool write_png(const std::string& path, const uint8_t* pixels, int width, int height,
                const host::Rgb* palette);
 bool write_png(const std::string& path, const Image& image);

@@ -6,9 +6,11 @@
 // With SUMBUDDY_TOUR_SCREENSHOT=path in the environment the walk also saves the screen, with
 // the pointer, once every area is in use (the README's picture: target docs_tour_screenshot).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -252,6 +254,7 @@ TEST_F(TourTest, WindowParkSaysWhatBecameOfTheScreenUnderTheWindow) {
         std::function<void()> plant;    // in the current folder, which is the tour's
         std::vector<std::string> said;  // the status line after each Park
         const char* error;              // what standard error says, or ""
+        rlim_t file_size_limit = RLIM_INFINITY;
     } cases[] = {
         {"nothing there",
          [] {},
@@ -268,6 +271,11 @@ TEST_F(TourTest, WindowParkSaysWhatBecameOfTheScreenUnderTheWindow) {
          {"Could not write NOTES.w; the screen stays in memory."},
          "Toolkit tour: NOTES.w: not a regular file; the screen under the window stays in "
          "memory\n"},
+        {"a file-size limit (ulimit -f 8) below the screen under the window",
+         [] {},
+         {"Could not write NOTES.w; the screen stays in memory."},
+         "Toolkit tour: NOTES.w: File too large; the screen under the window stays in memory\n",
+         8192},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,12 +305,23 @@ TEST_F(TourTest, WindowParkSaysWhatBecameOfTheScreenUnderTheWindow) {
                        });
         menu(always, kTourMenu, 3);
         headless::when(ok_box_up, [] { headless::key(13); });
+        // Over the limit a write fails with EFBIG, as in a program, which ignores SIGXFSZ.
+        struct rlimit old_limit {};
+        getrlimit(RLIMIT_FSIZE, &old_limit);
+        struct rlimit limit = old_limit;
+        limit.rlim_cur = c.file_size_limit;
+        auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
         testing::internal::CaptureStderr();
         EXPECT_EQ(tour_main(), 0);
         const std::string errors = testing::internal::GetCapturedStderr();
+        setrlimit(RLIMIT_FSIZE, &old_limit);
+        std::signal(SIGXFSZ, old_signal);
         EXPECT_TRUE(headless::script_done());
 
         EXPECT_EQ(said, c.said);
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_NE(entry.path().filename().string()[0], '.') << "left " << entry.path();
         EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
         EXPECT_TRUE(screen_back) << "closing the window left the screen changed";
         EXPECT_TRUE(contents(elsewhere / "mine.txt") == "the user's own words")

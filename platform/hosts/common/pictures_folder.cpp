@@ -1,7 +1,9 @@
 #include "hosts/common/pictures_folder.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -103,11 +105,14 @@ std::string new_snapshot_path(const std::string& folder, std::time_t now) {
 bool save_snapshot(const uint8_t* pixels, int width, int height, const host::Rgb* palette,
                    std::time_t now) {
     const std::string path = new_snapshot_path(pictures_folder(), now);
-    const bool ok = snapshot::write_png(path, pixels, width, height, palette);
-    std::fprintf(stderr,
-                 ok ? "%s: picture saved as %s\n" : "%s: could not save the picture as %s\n",
-                 host::program().name, path.c_str());
-    return ok;
+    if (!snapshot::write_png(path, pixels, width, height, palette)) {
+        const int error = errno;
+        std::fprintf(stderr, "%s: could not save the picture as %s: %s\n", host::program().name,
+                     path.c_str(), std::strerror(error));
+        return false;
+    }
+    std::fprintf(stderr, "%s: picture saved as %s\n", host::program().name, path.c_str());
+    return true;
 }
 
 }  // namespace host_kit

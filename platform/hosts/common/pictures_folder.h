@@ -28,7 +28,7 @@ std::string snapshot_file_name(const std::tm& local_time);
 std::string new_snapshot_path(const std::string& folder, std::time_t now);
 
 // Saves a picture of colour numbers (the video memory, no cursor) as a PNG at a new path in
-// the pictures folder and says where on standard error, or that it could not.
+// the pictures folder and says where on standard error, or that it could not and why.
 bool save_snapshot(const uint8_t* pixels, int width, int height, const host::Rgb* palette,
                    std::time_t now);
 

@@ -119,6 +119,7 @@ void install(const host::Program& program) {
     // The host catches the signals that ask for an end, not SDL (which knows two of them).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     host_kit::catch_stop_signals();
+    host_kit::ignore_file_size_signal();
     host::install(the_host());
 }
 host::Host& window_host() {
