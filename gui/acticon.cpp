@@ -2,6 +2,8 @@
 // stepped through by a caller that polls it.
 //
 // Choices where a frame is missing:
+// - a damaged file in the current folder gives way to the installed one, when that one is
+//   whole (gui/data_file.h);
 // - a file that cannot be opened leaves the icon without frames (last_frame -1); then
 //   show, choose, animate and backforth draw nothing;
 // - a leading word above 31 loads the first 32 frames;
@@ -12,11 +14,13 @@
 // - backforth on a single frame shows frame 0 at each step.
 // Steps are timed in ticks counted across midnight.
 #include <cstdio>
+#include <string>
 
 #include "bgi/graphics.h"
 #include "gui/data_file.h"
 #include "gui/gui.h"
 #include "gui/icon_file.h"
+#include "gui/report.h"
 #include "heap/alloc.h"
 #include "pc/dos.h"
 
@@ -55,12 +59,15 @@ Acticon::~Acticon() {
 void Acticon::init(int new_x, int new_y, const char* name) {
     x = static_cast<int16_t>(new_x);
     y = static_cast<int16_t>(new_y);
-    for (void*& frame : frames) {
-        icon_file::forget(frame);
-        if (frame != nullptr) farfree(frame);
-        frame = nullptr;
-    }
-    last_frame = -1;
+    const auto clear = [this] {
+        for (void*& frame : frames) {
+            icon_file::forget(frame);
+            if (frame != nullptr) farfree(frame);
+            frame = nullptr;
+        }
+        last_frame = -1;
+    };
+    clear();
     chosen = 0;
 
     char file_name[acticon_name_bytes];
@@ -69,67 +76,65 @@ void Acticon::init(int new_x, int new_y, const char* name) {
         icon_file::report(name, "base name longer than %zu characters", acticon_name_bytes - 5);
         return;
     }
-    const data_file::Opened opened = data_file::open(file_name);
-    if (opened.file == nullptr) {
-        dos_printf("%c", 7);
-        icon_file::report(name, "%s", data_file::describe(opened).c_str());
-        return;
-    }
-    std::FILE* file = opened.file;
 
-    uint8_t word[2];
-    std::size_t got = icon_file::read_bytes(file, word, 2);
-    if (got < 2) {
-        std::fclose(file);
-        icon_file::report(name, "is %zu bytes, too short to say how many pictures it holds", got);
-        return;
-    }
-    int announced = word[0] | (word[1] << 8);
-    int last = announced;
-    // At most one line on standard error: the first fault found.
-    bool reported = false;
-    if (last > max_frames - 1) {
-        icon_file::report(name, "holds %d pictures, only the first %d are used", announced + 1,
-                          max_frames);
-        reported = true;
-        last = max_frames - 1;
-    }
+    // The first fault found is what the file is said to have; more pictures than the icon
+    // takes is said only of a file that is otherwise whole.
+    std::string more_than_taken;
+    const auto read = [&](std::FILE* file) -> std::string {
+        clear();
+        more_than_taken.clear();
+        uint8_t word[2];
+        std::size_t got = icon_file::read_bytes(file, word, 2);
+        if (got < 2) {
+            return toolkit::text("is %zu bytes, too short to say how many pictures it holds", got);
+        }
+        int announced = word[0] | (word[1] << 8);
+        int last = announced;
+        if (last > max_frames - 1) {
+            more_than_taken = toolkit::text("holds %d pictures, only the first %d are used",
+                                            announced + 1, max_frames);
+            last = max_frames - 1;
+        }
 
-    icon_file::Picture geometry = icon_file::frame_picture();
-    std::size_t total = 2;
-    bool file_ended = false;
-    for (int i = 0; i <= last; ++i) {
-        frames[i] = farmalloc(geometry.block_bytes);
-        if (frames[i] == nullptr) {
-            if (!reported) icon_file::report(name, "no memory for picture %d", i);
-            reported = true;
-            break;
-        }
-        last_frame = static_cast<int16_t>(i);
-        std::size_t n =
-            file_ended ? 0 : icon_file::read_bytes(file, frames[i], geometry.block_bytes);
-        total += n;
-        int w = 0;
-        int h = 0;
-        if (n < geometry.block_bytes) {
-            file_ended = true;
-            if (!reported) {
-                icon_file::report(name, "is %zu bytes, %d pictures of %d x %d need %zu", total,
-                                  last + 1, geometry.width, geometry.height,
-                                  2 + static_cast<std::size_t>(last + 1) * geometry.block_bytes);
-                reported = true;
+        icon_file::Picture geometry = icon_file::frame_picture();
+        std::string fault;
+        std::size_t total = 2;
+        bool file_ended = false;
+        for (int i = 0; i <= last; ++i) {
+            frames[i] = farmalloc(geometry.block_bytes);
+            if (frames[i] == nullptr) {
+                if (fault.empty()) fault = toolkit::text("no memory for picture %d", i);
+                break;
             }
-            icon_file::make_placeholder(frames[i], geometry);
-        } else if (!icon_file::header_matches(frames[i], geometry, &w, &h)) {
-            if (!reported) {
-                icon_file::report(name, "picture %d is %d x %d, not %d x %d", i, w, h,
-                                  geometry.width, geometry.height);
-                reported = true;
+            last_frame = static_cast<int16_t>(i);
+            std::size_t n =
+                file_ended ? 0 : icon_file::read_bytes(file, frames[i], geometry.block_bytes);
+            total += n;
+            int w = 0;
+            int h = 0;
+            if (n < geometry.block_bytes) {
+                file_ended = true;
+                if (fault.empty()) {
+                    fault = toolkit::text(
+                        "is %zu bytes, %d pictures of %d x %d need %zu", total, last + 1,
+                        geometry.width, geometry.height,
+                        2 + static_cast<std::size_t>(last + 1) * geometry.block_bytes);
+                }
+                icon_file::make_placeholder(frames[i], geometry);
+            } else if (!icon_file::header_matches(frames[i], geometry, &w, &h)) {
+                if (fault.empty()) {
+                    fault = toolkit::text("picture %d is %d x %d, not %d x %d", i, w, h,
+                                          geometry.width, geometry.height);
+                }
+                icon_file::make_placeholder(frames[i], geometry);
             }
-            icon_file::make_placeholder(frames[i], geometry);
         }
-    }
-    std::fclose(file);
+        return fault;
+    };
+    const data_file::Found found = data_file::read_own(file_name, read);
+    if (found == data_file::Found::unopened) dos_printf("%c", 7);
+    if (found == data_file::Found::usable && !more_than_taken.empty())
+        icon_file::report(name, "%s", more_than_taken.c_str());
     chosen = 0;
 }
 

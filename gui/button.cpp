@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "bgi/graphics.h"
 #include "bgi/image_block.h"
@@ -46,49 +47,40 @@ void build_file_name(char (&name)[file_name_bytes], const char* base) {
     std::memcpy(name + base_len, ".btn", sizeof ".btn");
 }
 
-// Checks that the block header read from the file describes a picture whose pixels were
-// read in full (`got` bytes from the file, the block `capacity` bytes long). Says what is
-// wrong on standard error and returns false otherwise.
-bool block_is_whole(const char* file, const uint8_t* block, std::size_t got, std::size_t capacity,
-                    bool planar) {
+// What is wrong with the block header read from the file, for a picture whose pixels were
+// read in full (`got` bytes from the file, the block `capacity` bytes long); empty when
+// nothing is.
+std::string fault_in_block(const uint8_t* block, std::size_t got, std::size_t capacity,
+                           bool planar) {
     if (got < static_cast<std::size_t>(header_bytes)) {
-        report(file, "is %zu byte%s, too short for a picture", got, got == 1 ? "" : "s");
-        return false;
+        return toolkit::text("is %zu byte%s, too short for a picture", got, got == 1 ? "" : "s");
     }
     const bgi::BlockShape shape =
         bgi::block_shape_of_header(word_at(block), word_at(block + 2),
                                    planar ? bgi::BlockLayout::planar : bgi::BlockLayout::linear);
     const long w = static_cast<long>(shape.width);
     const long h = static_cast<long>(shape.height);
-    if (w == 0 || h == 0) {
-        report(file, "holds an empty picture");
-        return false;
-    }
+    if (w == 0 || h == 0) return "holds an empty picture";
     const std::size_t needed = static_cast<std::size_t>(shape.data_bytes);
     if (needed > capacity) {
-        report(file, "holds a %ld x %ld picture, larger than a %d x %d button picture", w, h,
-               picture_side, picture_side);
-        return false;
+        return toolkit::text("holds a %ld x %ld picture, larger than a %d x %d button picture", w,
+                             h, picture_side, picture_side);
     }
     if (needed > got) {
-        report(file, "is %zu bytes, the %ld x %ld picture it holds needs %zu", got, w, h, needed);
-        return false;
+        return toolkit::text("is %zu bytes, the %ld x %ld picture it holds needs %zu", got, w, h,
+                             needed);
     }
-    return true;
+    return {};
 }
 
 // Reads the file into `block` (`capacity` bytes); false, with one line on standard error,
-// when it cannot be opened or does not hold a whole picture.
+// when none can be opened or none holds a whole picture.
 bool read_picture(const char* file, void* block, uint16_t capacity, bool planar) {
-    const data_file::Opened opened = data_file::open(file);
-    if (opened.file == nullptr) {
-        report(file, "%s", data_file::describe(opened).c_str());
-        return false;
-    }
-    std::FILE* in = opened.file;
-    std::size_t got = std::fread(block, 1, capacity, in);
-    std::fclose(in);
-    return block_is_whole(file, static_cast<const uint8_t*>(block), got, capacity, planar);
+    const auto read = [&](std::FILE* in) {
+        const std::size_t got = std::fread(block, 1, capacity, in);
+        return fault_in_block(static_cast<const uint8_t*>(block), got, capacity, planar);
+    };
+    return data_file::read_own(file, read) == data_file::Found::usable;
 }
 
 // Both looks start from the same drawing state, with the pointer hidden.

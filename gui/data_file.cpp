@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
+#include "gui/report.h"
 #include "host.h"
 
 // The installed data folder (share/) seen from the programs' folder (bin/).
@@ -179,12 +182,48 @@ Saved save(const char* name, const void* bytes, std::size_t size) {
     return result;
 }
 
-Opened open(const char* name) {
-    Opened here = open_path(name, false);
-    if (here.fault != Fault::not_found || std::strchr(name, '/') != nullptr) return here;
-    const std::string& folder = install_folder();
-    if (folder.empty()) return here;
-    return open_path(folder + "/" + name, false);
+Found read_own(const char* name, const Reader& read) {
+    std::vector<std::string> places{name};
+    if (std::strchr(name, '/') == nullptr && !install_folder().empty())
+        places.push_back(install_folder() + "/" + name);
+    struct Bad {
+        std::string path;
+        std::string what;
+    };
+    std::vector<Bad> bad;  // the files found that made no picture, in the order looked at
+    bool read_one = false;
+    const auto full = [](const std::string& path) {
+        std::error_code error;
+        const std::filesystem::path whole = std::filesystem::absolute(path, error);
+        return error ? path : whole.lexically_normal().string();
+    };
+    for (const std::string& place : places) {
+        const Opened opened = open_path(place, false);
+        if (opened.fault == Fault::not_found) continue;
+        std::string what = describe(opened);
+        if (opened.file != nullptr) {
+            what = read(opened.file);
+            std::fclose(opened.file);
+            read_one = true;
+            if (what.empty()) {
+                if (!bad.empty()) {
+                    toolkit::report(full(bad[0].path).c_str(), "%s; used %s instead",
+                                    bad[0].what.c_str(), full(place).c_str());
+                }
+                return Found::usable;
+            }
+        }
+        bad.push_back({place, what});
+    }
+    if (bad.empty()) {
+        toolkit::report(name, "%s", describe(Fault::not_found, 0).c_str());
+    } else if (bad.size() == 1) {
+        toolkit::report(name, "%s", bad[0].what.c_str());
+    } else {
+        toolkit::report(full(bad[0].path).c_str(), "%s; %s: %s", bad[0].what.c_str(),
+                        full(bad[1].path).c_str(), bad[1].what.c_str());
+    }
+    return read_one ? Found::damaged : Found::unopened;
 }
 
 std::string describe(const Opened& opened) {

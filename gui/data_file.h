@@ -4,8 +4,10 @@
 // Only regular files are opened, and an open never blocks: a FIFO, a device or a folder
 // under a file's name is refused like a damaged file instead of hanging the program. For the
 // program's own pictures (icons, button pictures), a name without a folder is looked up in
-// the current folder first, then in the folder the program's data was installed in; every
-// other file (a caller's bitmaps, window save files) only as named.
+// the current folder first, then in the folder the program's data was installed in, and the
+// first file that makes a picture is used: one missing or damaged here gives way to the
+// installed one. Every other file (a caller's bitmaps, window save files) is read only as
+// named.
 //
 // A file of the program's own is never reached through a symbolic link, for reading or for
 // writing: a link under its name is refused like a damaged file, so that a link planted in
@@ -14,6 +16,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace data_file {
@@ -31,8 +34,23 @@ struct Opened {
     int error = 0;  // errno for Fault::unreadable
 };
 
-// One of the program's own pictures: here, then in the install folder.
-Opened open(const char* name);
+// Reads an open file of the program's own: an empty text when it makes a usable picture,
+// else what is wrong with it ("is 0 bytes, ..."). It may be called once for each place.
+using Reader = std::function<std::string(std::FILE* file)>;
+
+enum class Found {
+    usable,    // a file made a picture
+    damaged,   // a file was read, none made a picture; the last one read stays
+    unopened,  // no file could be opened
+};
+
+// One of the program's own pictures, `name`, read with `read` from each place in turn (here,
+// then the install folder) until one makes a picture. Says on standard error, in one line,
+// what was wrong: "<name>: <what>" when one file was found and no other, or none at all
+// ("file not found"); when a second file was looked at, both by their full paths, and which
+// one was used ("<path>: <what>; used <path> instead"). Says nothing when the first file
+// found is usable.
+Found read_own(const char* name, const Reader& read);
 // Any other file: only as named.
 Opened open_here(const char* name);
 

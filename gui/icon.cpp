@@ -1,10 +1,12 @@
 // Icon: a framed picture read from its picture file, shown normal or pressed (inverted).
 #include <cstdio>
+#include <string>
 
 #include "bgi/graphics.h"
 #include "gui/data_file.h"
 #include "gui/gui.h"
 #include "gui/icon_file.h"
+#include "gui/report.h"
 #include "heap/alloc.h"
 
 namespace {
@@ -24,32 +26,26 @@ bool read_picture(const char* base, void* picture, const icon_file::Picture& geo
         icon_file::report(base, "base name longer than %zu characters", icon_name_bytes - 5);
         return false;
     }
-    const data_file::Opened opened = data_file::open(name);
-    if (opened.file == nullptr) {
-        icon_file::report(base, "%s", data_file::describe(opened).c_str());
-        return false;
-    }
-    std::FILE* file = opened.file;
     // The 640-wide layout puts the index of the last picture in front; one picture is used.
-    std::size_t leading = wide_mode() ? 2 : 0;
-    uint8_t word[2];
-    std::size_t got = icon_file::read_bytes(file, word, leading);
-    if (got == leading) got += icon_file::read_bytes(file, picture, geometry.block_bytes);
-    std::fclose(file);
-    std::size_t needed = leading + geometry.block_bytes;
-    if (got < needed) {
-        icon_file::report(base, "is %zu byte%s, a %d x %d picture needs %zu", got,
-                          got == 1 ? "" : "s", geometry.width, geometry.height, needed);
-        return false;
-    }
-    int w = 0;
-    int h = 0;
-    if (!icon_file::header_matches(picture, geometry, &w, &h)) {
-        icon_file::report(base, "holds a %d x %d picture, not %d x %d", w, h, geometry.width,
-                          geometry.height);
-        return false;
-    }
-    return true;
+    const std::size_t leading = wide_mode() ? 2 : 0;
+    const auto read = [&](std::FILE* file) -> std::string {
+        uint8_t word[2];
+        std::size_t got = icon_file::read_bytes(file, word, leading);
+        if (got == leading) got += icon_file::read_bytes(file, picture, geometry.block_bytes);
+        const std::size_t needed = leading + geometry.block_bytes;
+        if (got < needed) {
+            return toolkit::text("is %zu byte%s, a %d x %d picture needs %zu", got,
+                                 got == 1 ? "" : "s", geometry.width, geometry.height, needed);
+        }
+        int w = 0;
+        int h = 0;
+        if (!icon_file::header_matches(picture, geometry, &w, &h)) {
+            return toolkit::text("holds a %d x %d picture, not %d x %d", w, h, geometry.width,
+                                 geometry.height);
+        }
+        return {};
+    };
+    return data_file::read_own(name, read) == data_file::Found::usable;
 }
 
 }  // namespace

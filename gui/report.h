@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdarg>
+#include <string>
 
 namespace toolkit {
 
 void report(const char* subject, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void vreport(const char* subject, const char* format, va_list args)
     __attribute__((format(printf, 2, 0)));
+// The text of a format and its values, for a report made elsewhere.
+std::string text(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace toolkit

@@ -191,8 +191,8 @@ int red_in_title_bar(const Page& page) {
 
 // A missing or damaged picture does not stop the program: the icon shows a placeholder, the
 // file is named on standard error, and the title bar says that pictures are missing, for a
-// child cannot read standard error. Pictures not in the current folder come from the folder
-// the program was installed with.
+// child cannot read standard error. Pictures not in the current folder, or damaged there,
+// come from the folder the program was installed with; then none is missing.
 TEST_F(ProgramTest, RunsWithMissingAndDamagedPictures) {
     namespace fs = std::filesystem;
     const fs::path dir =
@@ -213,11 +213,18 @@ TEST_F(ProgramTest, RunsWithMissingAndDamagedPictures) {
         fs::path start_in;
         const char* install_folder;
         std::vector<std::string> named;  // on standard error; none: nothing printed
+        bool missing;                    // the title bar says so
     } cases[] = {
-        {"damaged here", dir, nullptr, {"five.icn", "plus.icn"}},
-        {"all here", SUMBUDDY_DATA_DIR, nullptr, {}},
-        {"elsewhere, not installed", empty, nullptr, {"zero.icn", "multiply.icn"}},
-        {"elsewhere, installed", empty, SUMBUDDY_DATA_DIR, {}},
+        {"damaged here", dir, nullptr, {"five.icn", "plus.icn"}, true},
+        {"all here", SUMBUDDY_DATA_DIR, nullptr, {}, false},
+        {"elsewhere, not installed", empty, nullptr, {"zero.icn", "multiply.icn"}, true},
+        {"elsewhere, installed", empty, SUMBUDDY_DATA_DIR, {}, false},
+        {"damaged here, installed",
+         dir,
+         SUMBUDDY_DATA_DIR,
+         {(dir / "plus.icn").string() + ": is 100 bytes, a 32 x 32 picture needs 520; used " +
+          (fs::path(SUMBUDDY_DATA_DIR) / "plus.icn").lexically_normal().string() + " instead\n"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,10 +241,8 @@ TEST_F(ProgramTest, RunsWithMissingAndDamagedPictures) {
             EXPECT_NE(errors.find(name), std::string::npos) << errors;
         if (c.named.empty()) {
             EXPECT_EQ(errors, "");
-            EXPECT_EQ(red_in_title_bar(after.picture), 0);
-        } else {
-            EXPECT_GT(red_in_title_bar(after.picture), 0);
         }
+        EXPECT_EQ(red_in_title_bar(after.picture) > 0, c.missing);
     }
     data_file::set_install_folder("");
     fs::remove_all(dir);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "gui/data_file.h"
 #include "gui/gui.h"
@@ -91,6 +92,90 @@ TEST_F(ProgramFilesTest, OnlyTheProgramsOwnPicturesComeFromTheInstallFolder) {
     bitmap.load((installed / "pic.bmp").c_str());
     EXPECT_NE(bitmap.image, nullptr);
     EXPECT_EQ(bitmap.xsize(), 9);
+    data_file::set_install_folder("");
+}
+
+// The current folder comes first, but a picture there that cannot be read gives way to the
+// installed one; standard error names the bad file and the one used, both in full.
+TEST_F(ProgramFilesTest, APictureHereThatCannotBeReadGivesWayToTheInstalledOne) {
+    namespace fs = std::filesystem;
+    const fs::path here = fs::current_path();
+    const fs::path installed = here / "installed";
+    fs::create_directory(installed);
+    const auto icon_file =
+        gui_test::icon_file_640(0, {gui_test::planar_block(32, 32, test_pattern)});
+    const auto button_file = gui_test::planar_block(20, 20, test_pattern);
+    const std::vector<uint8_t> empty;
+    const auto placeholder_at = [](int i, int j) {
+        const int column = (j * 31 + 15) / 31;
+        return i == column || i == 31 - column ? DARKGRAY : LIGHTGRAY;
+    };
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void()> plant_here;
+        const std::vector<uint8_t>& installed;
+        std::function<int()> shown;  // the picture's pixel (1, 0) once shown
+        int expected;
+        std::string message;
+    } cases[] = {
+        {"empty icon", "a.icn", [] { gui_test::write_file("a.icn", {}); }, icon_file,
+         [] {
+             Icon icon;
+             icon.init(100, 100, "a");
+             icon.show();
+             return gui_test::visible_pixel(101, 100);
+         },
+         test_pattern(1, 0),
+         (here / "a.icn").string() + ": is 0 bytes, a 32 x 32 picture needs 520; used " +
+             (installed / "a.icn").string() + " instead\n"},
+        {"animated icon cut short", "b.icn",
+         [&] {
+             auto cut = icon_file;
+             cut.resize(300);
+             gui_test::write_file("b.icn", cut);
+         },
+         icon_file,
+         [] {
+             Acticon icon;
+             icon.init(100, 100, "b");
+             icon.show(0);
+             return gui_test::visible_pixel(101, 100);
+         },
+         test_pattern(1, 0),
+         (here / "b.icn").string() + ": is 300 bytes, 1 pictures of 32 x 32 need 520; used " +
+             (installed / "b.icn").string() + " instead\n"},
+        {"a folder under a button picture's name", "c.btn", [] { fs::create_directory("c.btn"); },
+         button_file,
+         [] {
+             Button button;
+             button.init(200, 100, "c", 1);
+             button.show();
+             return gui_test::visible_pixel(203, 102);
+         },
+         test_pattern(1, 0),
+         (here / "c.btn").string() + ": not a regular file; used " +
+             (installed / "c.btn").string() + " instead\n"},
+        {"both empty", "d.icn", [] { gui_test::write_file("d.icn", {}); }, empty,
+         [] {
+             Icon icon;
+             icon.init(100, 100, "d");
+             icon.show();
+             return gui_test::visible_pixel(101, 100);
+         },
+         placeholder_at(1, 0),
+         (here / "d.icn").string() + ": is 0 bytes, a 32 x 32 picture needs 520; " +
+             (installed / "d.icn").string() + ": is 0 bytes, a 32 x 32 picture needs 520\n"},
+    };
+    data_file::set_install_folder(installed.string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.plant_here();
+        gui_test::write_file((installed / c.file).string(), c.installed);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.shown(), c.expected);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "sumbuddy: " + c.message);
+    }
     data_file::set_install_folder("");
 }
 
