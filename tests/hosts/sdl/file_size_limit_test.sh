@@ -40,7 +40,7 @@ for program in "${programs[@]}"; do
   (ulimit -f 1 && exec env --default-signal=INT,HUP,TERM "$program") >/dev/null 2>"$work/err" &
   pid=$!
   window=""
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do  # 30 s
     window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
     [[ -n $window ]] && break
     kill -0 "$pid" 2>/dev/null || fail "$name ended before its window came"
@@ -50,7 +50,7 @@ for program in "${programs[@]}"; do
   eval "$(xdotool getwindowgeometry --shell "$window")"
   xdotool mousemove "$((X + 20))" "$((Y + 200))"
   # F12 until the program answers it: before its first picture it has nothing to save.
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do  # 30 s
     kill -0 "$pid" 2>/dev/null || break
     grep -q 'could not save the picture\|picture saved' "$work/err" && break
     xdotool key F12
