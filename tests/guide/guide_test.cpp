@@ -35,13 +35,13 @@ void start_screen() {
     // [screen]
     screen.VGA_480_16();  // or VGA_350_16, VGA_200_16, VGA_200_256 (320 x 200)
     screen.fill(CYAN);
-    the_mouse.init();  // -1 when a mouse driver answered; leaves the cursor unarmed
+    the_mouse.init();       // -1 when a mouse driver answered; leaves the cursor unarmed
     the_mouse.changeto(1);  // one of 16 cursor shapes
     the_mouse.arm();
     the_mouse.show();
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     setcolor(BLUE);
-    the_mouse.hide();  // text is drawn with the cursor hidden
+    the_mouse.hide();                      // text is drawn with the cursor hidden
     gprintxy(320, 150, "Hello %s", name);  // printf-style, at the current justification
     the_mouse.show();
     // [/screen]
@@ -164,7 +164,7 @@ TEST_F(Guide, TheOKBoxAnswersEnter) {
     // [okbox]
     OKbox box;
     box.init(220, 200, "Quit the tour?");  // 201 x 61; OK at (240, 230), CANCEL at (340, 230)
-    answer = box.show();  // modal: 1 for OK (or Enter), 0 for CANCEL (or Esc)
+    answer = box.show();                   // modal: 1 for OK (or Enter), 0 for CANCEL (or Esc)
     // [/okbox]
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(box.ok_button.x, 240);
@@ -280,12 +280,12 @@ TEST_F(Guide, ABitmapShownAndHidden) {
 TEST_F(Guide, ATuneEndsInSilence) {
     {
         // [tune]
-        SoundQ music;  // installs the queue for its lifetime
+        SoundQ music;          // installs the queue for its lifetime
         music.play(262, 150);  // Hz, then 2 ms handler calls: 0.3 s
         music.play(330, 150);
         music.play(392, 300);
         music.play(kSilentNote, 1);  // the rest: else the last note goes on sounding
-        delay(1500);  // the program goes on; the notes play from the timer interrupt
+        delay(1500);                 // the program goes on; the notes play from the timer interrupt
         // [/tune]
         // Long after the tune, with the queue still installed, the speaker sounds the rest.
         const auto& timeline = headless::speaker_timeline();

@@ -74,8 +74,7 @@ struct Point {
 };
 // The same, at the point `where` answers when the step runs: after `cond` holds, so a
 // widget that the program laid out meanwhile can be asked where it is.
-void click_when(std::function<bool()> cond, std::function<Point()> where,
-                uint64_t hold_us = 50000);
+void click_when(std::function<bool()> cond, std::function<Point()> where, uint64_t hold_us = 50000);
 // Runs on every poll; return false to stop being called. For tests that watch.
 void on_poll(std::function<bool()> watcher);
 bool script_done();
