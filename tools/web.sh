@@ -94,6 +94,7 @@ case "${1:-}" in
     hello_site
     node_modules
     need chromium "Debian package chromium"
+    node tests/web/hello_page_test.mjs "$out/hello/hello/site"
     exec node tests/web/browser_test.mjs "$out/site"
     ;;
   figures)

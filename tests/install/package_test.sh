@@ -25,7 +25,7 @@ done
 for file in include/sumbuddy/gui/gui.h include/sumbuddy/host.h include/sumbuddy/bgi/graphics.h \
             include/sumbuddy/hosts/sdl/sdl_host.h include/sumbuddy/hosts/headless/headless.h \
             lib/cmake/Sumbuddy/SumbuddyConfig.cmake lib/cmake/Sumbuddy/SumbuddyConfigVersion.cmake \
-            bin/icn_tool; do
+            share/doc/sumbuddy-toolkit-dev/pictures.md bin/icn_tool; do
   [[ -e $scratch/dev/$file ]] || fail "Development has no $file"
 done
 
