@@ -5,6 +5,9 @@
 #   lib/                the static libraries, exported as Sumbuddy::<name>
 #   bin/icn_tool        the picture tool (Sumbuddy::icn_tool)
 #   lib/cmake/Sumbuddy/ the package configuration, its targets and SumbuddyProgram.cmake
+#   share/doc/sumbuddy-toolkit-dev/pictures.md   the picture files' text art and colours
+# A browser build installs the native picture tool it was configured with as bin/icn_tool,
+# so that a program's browser build finds everything under one prefix.
 # Included at the end of the top-level CMakeLists.txt, once every target exists.
 include(CMakePackageConfigHelpers)
 include(GNUInstallDirs)
@@ -64,6 +67,14 @@ if(TARGET icn_tool)
   install(TARGETS icn_tool EXPORT SumbuddyTargets
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Development)
 endif()
+if(EMSCRIPTEN)
+  install(PROGRAMS ${SUMBUDDY_ICN_TOOL} DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME icn_tool
+    COMPONENT Development)
+endif()
+# What the picture files' text art is, and which colour each digit stands for.
+install(FILES ${PROJECT_SOURCE_DIR}/data/pictures/README.md
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/sumbuddy-toolkit-dev RENAME pictures.md
+  COMPONENT Development)
 install(EXPORT SumbuddyTargets NAMESPACE Sumbuddy:: DESTINATION ${SUMBUDDY_INSTALL_CMAKEDIR}
   COMPONENT Development)
 

@@ -3,13 +3,14 @@
 # The toolkit's own build and its installed package both include this file.
 #
 #   sumbuddy_add_program(NAME <name> SOURCES <file>... [PICTURES <file>...]
-#                        [HOST window|headless] [FOLDER <folder>] [TITLE <text>]
-#                        [DESCRIPTION <text>] [ICONS <svg> <192 png> <512 png>]
-#                        [SITE <dir>] [COMPONENT <component>] [NO_INSTALL])
+#                        [TITLE <text>] [FOLDER <folder>] [ENTRY <function>]
+#                        [HOST window|headless] [DESCRIPTION <text>]
+#                        [ICONS <svg> <192 png> <512 png>] [SITE <dir>]
+#                        [COMPONENT <component>] [NO_INSTALL])
 #   sumbuddy_pack_pictures(<out_var> SOURCES <file>... [DESTINATION <dir>]
 #                          [EXTENSION <ext>] [COLORS_256])
 #   sumbuddy_web_site(<target> [TITLE ...] [DESCRIPTION ...] [ICONS ...] [PICTURES ...]
-#                     [SITE <dir>])
+#                     [SITE <dir>] [CACHE <name>])
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 
@@ -119,8 +120,6 @@ function(sumbuddy_web_site target)
   endif()
   set(SUMBUDDY_PAGE_CACHE ${arg_CACHE})
   set(made ${CMAKE_CURRENT_BINARY_DIR}/${target}_page)
-  configure_file(${page}/index.html ${made}/index.html @ONLY)
-  configure_file(${page}/manifest.webmanifest ${made}/manifest.webmanifest @ONLY)
   file(GLOB copied LIST_DIRECTORIES false ${page}/*)
   list(REMOVE_ITEM copied ${page}/index.html ${page}/manifest.webmanifest ${page}/sw.js.in)
   set(icon_names icon.svg icon-192.png icon-512.png)
@@ -134,8 +133,21 @@ function(sumbuddy_web_site target)
     list(REMOVE_ITEM copied ${default_icons})
   endif()
 
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME sumbuddy SUFFIX ".js"
+  # The program's files are named after it (<name>.js, <name>.wasm); the page loads them by
+  # the name its meta "program" gives.
+  get_target_property(program ${target} OUTPUT_NAME)
+  if(NOT program)
+    set(program ${target})
+  endif()
+  if(NOT program MATCHES "^[A-Za-z0-9_.-]+$")
+    message(FATAL_ERROR "${target}: the program's name ${program} is made of letters, digits, "
+                        "'_', '.' and '-'")
+  endif()
+  set(SUMBUDDY_PAGE_PROGRAM ${program})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${program} SUFFIX ".js"
                         RUNTIME_OUTPUT_DIRECTORY ${site})
+  configure_file(${page}/index.html ${made}/index.html @ONLY)
+  configure_file(${page}/manifest.webmanifest ${made}/manifest.webmanifest @ONLY)
   # Debian's Emscripten finds its JavaScript tools (acorn) only through NODE_PATH.
   if(EXISTS /usr/share/nodejs)
     set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK
@@ -178,27 +190,54 @@ function(sumbuddy_web_site target)
     VERBATIM)
 endfunction()
 
-# Adds the program <name> made of SOURCES, with its PICTURES packed beside it (see
-# sumbuddy_pack_pictures: the program reads them from the folder it is started in, and once
-# installed from share/<FOLDER>, default <name>).
+# A C++ string literal of <text>.
+function(_sumbuddy_cxx_string var text)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  string(REPLACE "\n" "\\n" text "${text}")
+  set(${var} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+# Adds the program <name> made of SOURCES, with its PICTURES beside it. A picture source
+# (.txt or .png) is packed (see sumbuddy_pack_pictures); any other file is a picture file
+# made elsewhere in the build (the target that makes it comes first by add_dependencies).
+# The program reads them from the folder it is started in, and once installed from
+# share/<FOLDER>.
+#   This call is the one place the program is named: NAME is the target's and the files'
+#   name; TITLE (default <name>) what people read: the window's and the page's title and
+#   the prefix of its messages; FOLDER (default <name>) the folder of its pictures under
+#   share/ and the name of its offline copy in the browser. The program reads them back
+#   from the header this_program.h, made for it:
+#     inline constexpr host::Program this_program{.name = "<TITLE>", .folder = "<FOLDER>"};
+#   so that its main installs its host with sdl_host::install(this_program).
+#   With ENTRY <function>, the program's main is made too: it installs the host of the
+#   build with this_program, calls `int <function>(int argc, char** argv)` (in SOURCES)
+#   with the command line, does what the host needs at the end (in the browser,
+#   web_host::goodbye()) and returns the function's status. The same sources then make
+#   the window program and the browser site.
 #   Natively it is an executable on the window host (HOST window, the default) or on the
 #   headless host (HOST headless: tests and tools); it installs to bin/ and its pictures to
 #   share/<FOLDER> in install component COMPONENT (default Runtime) unless NO_INSTALL.
-#   With the Emscripten toolchain it is the browser program on the web host and its site
-#   folder SITE (default <binary folder>/<name>/site), with the page titled TITLE (default
-#   <name>), DESCRIPTION and ICONS (see sumbuddy_web_site).
-# The program's main installs the host that it is linked with (sdl_host::install,
-# headless::reset or web_host::install).
+#   With the Emscripten toolchain it is the browser program on the web host, <name>.js and
+#   <name>.wasm in its site folder SITE (default <binary folder>/<name>/site), with the
+#   page titled TITLE, DESCRIPTION and ICONS (see sumbuddy_web_site).
 function(sumbuddy_add_program)
   cmake_parse_arguments(PARSE_ARGV 0 arg "NO_INSTALL"
-                        "NAME;HOST;FOLDER;TITLE;DESCRIPTION;SITE;COMPONENT"
+                        "NAME;HOST;FOLDER;TITLE;DESCRIPTION;SITE;COMPONENT;ENTRY"
                         "SOURCES;PICTURES;ICONS")
   if(NOT arg_NAME OR NOT arg_SOURCES)
     message(FATAL_ERROR "sumbuddy_add_program needs a NAME and SOURCES")
   endif()
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "sumbuddy_add_program(${arg_NAME}): unknown arguments "
+                        "${arg_UNPARSED_ARGUMENTS}")
+  endif()
   set(name ${arg_NAME})
   if(NOT arg_FOLDER)
     set(arg_FOLDER ${name})
+  endif()
+  if(NOT arg_TITLE)
+    set(arg_TITLE ${name})
   endif()
   if(NOT arg_COMPONENT)
     set(arg_COMPONENT Runtime)
@@ -209,9 +248,69 @@ function(sumbuddy_add_program)
   if(NOT arg_HOST MATCHES "^(window|headless)$")
     message(FATAL_ERROR "${name}: HOST is window or headless, not ${arg_HOST}")
   endif()
+  if(arg_ENTRY AND NOT arg_ENTRY MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+    message(FATAL_ERROR "${name}: ENTRY is the name of a C++ function, not ${arg_ENTRY}")
+  endif()
+  set(host ${arg_HOST})
+  if(EMSCRIPTEN)
+    set(host web)
+  endif()
 
-  sumbuddy_pack_pictures(pictures SOURCES ${arg_PICTURES})
-  add_executable(${name} ${arg_SOURCES})
+  # The program as it names itself, and with ENTRY its main.
+  set(made ${CMAKE_CURRENT_BINARY_DIR}/${name}_program)
+  _sumbuddy_cxx_string(title "${arg_TITLE}")
+  _sumbuddy_cxx_string(folder "${arg_FOLDER}")
+  file(CONFIGURE OUTPUT ${made}/this_program.h CONTENT
+"// Made by sumbuddy_add_program(NAME ${name}): the program as it names itself to its host.
+#pragma once
+
+#include \"host.h\"
+
+inline constexpr host::Program this_program{.name = @title@, .folder = @folder@};
+" @ONLY)
+  set(sources ${arg_SOURCES})
+  if(arg_ENTRY)
+    if(host STREQUAL "window")
+      set(include "hosts/sdl/sdl_host.h")
+      set(install "sdl_host::install(this_program);")
+      set(end "")
+    elseif(host STREQUAL "headless")
+      set(include "hosts/headless/headless.h")
+      set(install "headless::reset(this_program);")
+      set(end "")
+    else()
+      set(include "hosts/web/web_host.h")
+      set(install "web_host::install(this_program);")
+      set(end "\n    web_host::goodbye();")
+    endif()
+    file(CONFIGURE OUTPUT ${made}/main.cpp CONTENT
+"// Made by sumbuddy_add_program(NAME ${name} ENTRY ${arg_ENTRY}): the main of the ${host} host.
+#include \"@include@\"
+#include \"this_program.h\"
+
+int ${arg_ENTRY}(int argc, char** argv);
+
+int main(int argc, char** argv) {
+    @install@
+    const int status = ${arg_ENTRY}(argc, argv);@end@
+    return status;
+}
+" @ONLY)
+    list(APPEND sources ${made}/main.cpp)
+  endif()
+
+  set(sources_of_pictures)
+  set(packed_elsewhere)
+  foreach(file ${arg_PICTURES})
+    if(file MATCHES "\\.(txt|png)$")
+      list(APPEND sources_of_pictures ${file})
+    else()
+      list(APPEND packed_elsewhere ${file})
+    endif()
+  endforeach()
+  sumbuddy_pack_pictures(pictures SOURCES ${sources_of_pictures})
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${made})
   # One target packs each picture file: a second program with the same pictures waits for
   # the first's (two targets building one file could race).
   set(own)
@@ -234,14 +333,12 @@ function(sumbuddy_add_program)
     list(REMOVE_DUPLICATES others)
     add_dependencies(${name} ${others})
   endif()
+  list(APPEND pictures ${packed_elsewhere})
 
   if(EMSCRIPTEN)
     target_link_libraries(${name} PRIVATE Sumbuddy::gui Sumbuddy::web_host)
     if(NOT arg_SITE)
       set(arg_SITE ${CMAKE_CURRENT_BINARY_DIR}/${name}/site)
-    endif()
-    if(NOT arg_TITLE)
-      set(arg_TITLE ${name})
     endif()
     sumbuddy_web_site(${name} TITLE "${arg_TITLE}" DESCRIPTION "${arg_DESCRIPTION}"
                       ICONS ${arg_ICONS} PICTURES ${pictures} SITE "${arg_SITE}"
@@ -259,13 +356,17 @@ function(sumbuddy_add_program)
   endif()
 endfunction()
 
-# Makes Sumbuddy::icn_tool the native picture tool SUMBUDDY_ICN_TOOL (found on the PATH when
-# not given), for a browser build, which cannot run the picture tool it would build.
+# Makes Sumbuddy::icn_tool the native picture tool, for a browser build, which cannot run the
+# picture tool it would build. It is found on its own as bin/icn_tool under a prefix of
+# CMAKE_PREFIX_PATH (where a native toolkit was installed) or on the PATH; SUMBUDDY_ICN_TOOL
+# names it for the unusual case (a native build tree's tools/icn_tool).
 function(sumbuddy_import_picture_tool)
   find_program(SUMBUDDY_ICN_TOOL icn_tool NO_CMAKE_FIND_ROOT_PATH
                DOC "The native picture tool (a native build's or installed tools/icn_tool)")
   if(NOT SUMBUDDY_ICN_TOOL)
-    message(FATAL_ERROR "No picture tool: set SUMBUDDY_ICN_TOOL to a native icn_tool")
+    message(FATAL_ERROR "No native picture tool icn_tool: put the prefix a native toolkit "
+                        "is installed in on CMAKE_PREFIX_PATH, or its bin/ on the PATH, or "
+                        "set SUMBUDDY_ICN_TOOL to a native icn_tool")
   endif()
   add_executable(Sumbuddy::icn_tool IMPORTED GLOBAL)
   set_target_properties(Sumbuddy::icn_tool PROPERTIES IMPORTED_LOCATION ${SUMBUDDY_ICN_TOOL})

@@ -116,7 +116,7 @@ void empty_sound_queue() {
     topindex = 0;
     backindex = 0;
     enable();
-    submit_sound(40000, 1);
+    submit_sound(kSilentNote, 1);
 }
 
 void soundsystem() {

@@ -31,6 +31,12 @@
 //     after init_sound does not change that: restore_sound then still puts back the timer
 //     rate and the handler init_sound found (which ends the chained one too).
 
+// The rest: a note of 40000 Hz lies above hearing, so queued after a tune it is the silence
+// the tune ends in. The speaker keeps sounding the last note it was given until something
+// changes it, so a tune whose last note is audible goes on sounding after the queue has run
+// dry: end every tune with a kSilentNote of duration 1 (empty_sound_queue queues one too).
+constexpr int kSilentNote = 40000;
+
 constexpr int16_t sound_queue_size = 8192;
 constexpr uint16_t sound_timer_divisor = 2386;  // 0x0952: 500.08 interrupts a second
 constexpr int16_t sound_chain_every = 27;       // calls per call of the previous handler
@@ -57,7 +63,7 @@ void init_sound();
 void restore_sound();
 // 0 when queued, -1 when the queue is full (then nothing changes).
 int submit_sound(int freq, int duration);
-// Drops every waiting note and queues one silent note (40000 Hz, duration 1). The note that
+// Drops every waiting note and queues one silent note (kSilentNote, duration 1). The note that
 // sounds plays out its remaining calls first.
 void empty_sound_queue();
 // The timer interrupt handler; never called directly.

@@ -4,7 +4,8 @@
 #   tools/web.sh build tour     builds the toolkit tour's site folder: build-web/tour/site
 #   tools/web.sh serve [PORT]   builds, then serves it at http://127.0.0.1:PORT/sumbuddy/ (8640)
 #   tools/web.sh serve tour [PORT]   the tour's, at http://127.0.0.1:PORT/tour/
-#   tools/web.sh test           builds, then plays it in headless Chromium (tests/web)
+#   tools/web.sh test           builds, then plays it in headless Chromium (tests/web); builds
+#                               examples/hello for the browser on the installed browser toolkit
 #   tools/web.sh figures [REV]  builds, then prints start-up, idle CPU, latency and size figures;
 #                               with REV (a branch or commit), REV's site is built too (in
 #                               /tmp/web-before) and measured first, in the same run
@@ -25,23 +26,46 @@ need() {
 build() {
   local target site
   case "${1:-sumbuddy}" in
-    sumbuddy) target=sumbuddy_web; site=$out/site ;;
-    tour) target=tour_web; site=$out/tour/site ;;
+    sumbuddy) target=sumbuddy; site=$out/site ;;
+    tour) target=tour; site=$out/tour/site ;;
     *) echo "tools/web.sh: no program $1 (sumbuddy or tour)" >&2; exit 2 ;;
   esac
   tools/install-deps.sh --web
   need emcc "Debian package emscripten"
   local jobs
   jobs=$(nproc)
-  # The pictures are packed by the native picture tool.
+  # The pictures are packed by the native picture tool, which the browser build finds on the
+  # PATH (tests, benchmarks and the window host are off by themselves there).
   cmake -S . -B "$out/native" -DSUMBUDDY_TESTS=OFF -DSUMBUDDY_BENCH=OFF -DSUMBUDDY_SDL=OFF >/dev/null
   cmake --build "$out/native" --target icn_tool -j"$jobs" >/dev/null
-  emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DSUMBUDDY_WERROR=ON \
-    -DSUMBUDDY_TESTS=OFF -DSUMBUDDY_BENCH=OFF -DSUMBUDDY_SDL=OFF \
-    -DSUMBUDDY_ICN_TOOL="$out/native/tools/icn_tool" \
-    -DSUMBUDDY_WEB_SITE="$out/site" -DSUMBUDDY_TOUR_WEB_SITE="$out/tour/site" >/dev/null
+  PATH=$out/native/tools:$PATH emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release \
+    -DSUMBUDDY_WERROR=ON -DSUMBUDDY_WEB_SITE="$out/site" -DSUMBUDDY_TOUR_WEB_SITE="$out/tour/site" \
+    >/dev/null
   cmake --build "$out/wasm" --target "$target" -j"$jobs"
   echo "The site is in ${site#"$root"/}"
+}
+
+# examples/hello in the browser, built outside the tree as docs/toolkit.md says: the browser
+# toolkit installed into a prefix, the program configured with CMAKE_FIND_ROOT_PATH alone.
+hello_site() {
+  local jobs prefix=$out/prefix build=$out/hello
+  jobs=$(nproc)
+  cmake --build "$out/wasm" -j"$jobs" >/dev/null
+  rm -rf "$prefix" "$build"
+  cmake --install "$out/wasm" --prefix "$prefix" --component Development >/dev/null
+  emcmake cmake -S examples/hello -B "$build" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >/dev/null
+  cmake --build "$build" -j"$jobs" >/dev/null
+  local site=$build/hello/site file
+  for file in index.html hello.js hello.wasm sw.js; do
+    [[ -s $site/$file ]] || { echo "tools/web.sh: hello's site has no $file" >&2; exit 1; }
+  done
+  if ! grep -q '<title>Hello</title>' "$site/index.html" ||
+     ! grep -q '<meta name="program" content="hello">' "$site/index.html"; then
+    echo "tools/web.sh: hello's page does not name hello" >&2
+    exit 1
+  fi
+  echo "hello's site is in ${site#"$root"/}"
 }
 
 node_modules() {
@@ -67,8 +91,10 @@ case "${1:-}" in
     ;;
   test)
     build
+    hello_site
     node_modules
     need chromium "Debian package chromium"
+    node tests/web/hello_page_test.mjs "$out/hello/hello/site"
     exec node tests/web/browser_test.mjs "$out/site"
     ;;
   figures)
@@ -99,7 +125,7 @@ case "${1:-}" in
     exec node tools/web_screenshots.mjs "$out/site" docs
     ;;
   *)
-    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -3,24 +3,15 @@
 // Enter. Each step waits for the picture the step before should have drawn, so a program
 // that draws something else never ends its walk: the host then stops it with status 3.
 //   hello_check [OUT.png]   OUT.png: the screen with the box ticked
+// Its main, made by sumbuddy_add_program(... HOST headless ENTRY hello_check_entry), has
+// reset the headless host before this entry runs.
 #include <cstdio>
-#include <functional>
 
 #include "bgi/graphics.h"
 #include "hello.h"
 #include "hosts/headless/headless.h"
 
 namespace {
-
-constexpr uint64_t kHoldUs = 60000;
-
-void click_when(std::function<bool()> ready, int x, int y) {
-    headless::when(std::move(ready), [x, y] {
-        headless::move(x, y);
-        headless::press(1);
-    });
-    headless::after(kHoldUs, [] { headless::release(1); });
-}
 
 // The icon from smile.icn (white corner, yellow face, black eye), the heart from heart.btn
 // (red) on its button, and the caption beside the check box.
@@ -37,22 +28,22 @@ bool box_ticked() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int hello_check_entry(int argc, char** argv) {
     using namespace hello;
-    headless::reset();
     headless::set_idle_limit_us(20'000'000);
     const char* picture = argc > 1 ? argv[1] : nullptr;
 
-    click_when(greeting_drawn, kHeartX + 12, kHeartY + 10);
+    headless::click_when(greeting_drawn, kHeartX + 12, kHeartY + 10);
     headless::when(box_ticked, [picture] {
         if (picture != nullptr && !headless::save_png(picture)) {
             std::fprintf(stderr, "hello_check: cannot write %s\n", picture);
         }
     });
-    click_when(nullptr, kGoodbyeX + 20, kGoodbyeY + 8);
+    headless::click_when(nullptr, kGoodbyeX + 20, kGoodbyeY + 8);
     headless::after(500000, [] { headless::key(13, 0x1C); });  // the OK box: Enter is OK
 
-    const int status = hello_main();
+    char* hello_args[] = {argv[0], nullptr};  // hello's command line: its name alone
+    const int status = hello_entry(1, hello_args);
     if (status != 0 || !headless::script_done()) {
         std::fprintf(stderr, "hello_check: ended with %d before the walk was done\n", status);
         return 1;

@@ -4,7 +4,7 @@
 
 #include "gui/gui.h"
 
-int hello_main() {
+int hello_entry(int, char**) {
     using namespace hello;
     screen.VGA_480_16();
     screen.fill(CYAN);

@@ -1,8 +1,10 @@
-// Hello: the smallest program on the toolkit, whichever host its main installs.
+// Hello: the smallest program on the toolkit, whichever host its main installed.
 #pragma once
 
-// Draws the greeting and answers the mouse until the user says goodbye; 0 then.
-int hello_main();
+// Draws the greeting and answers the mouse until the user says goodbye; 0 then. Its main,
+// made by sumbuddy_add_program(... ENTRY hello_entry), installs the host first; hello reads
+// nothing of its command line.
+int hello_entry(int argc, char** argv);
 
 // Where hello draws, for its check on the headless host.
 namespace hello {

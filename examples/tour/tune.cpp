@@ -17,7 +17,7 @@ struct Note {
 };
 constexpr int kC = 262, kD = 294, kE = 330, kF = 349, kG = 392, kA = 440;
 constexpr int kQuarter = 180, kHalf = 380;
-constexpr int kGapHz = 40000;  // above hearing
+constexpr int kGapHz = kSilentNote;  // above hearing
 constexpr int16_t kGapCalls = 20;
 
 constexpr Note kTune[] = {

@@ -25,7 +25,7 @@ done
 for file in include/sumbuddy/gui/gui.h include/sumbuddy/host.h include/sumbuddy/bgi/graphics.h \
             include/sumbuddy/hosts/sdl/sdl_host.h include/sumbuddy/hosts/headless/headless.h \
             lib/cmake/Sumbuddy/SumbuddyConfig.cmake lib/cmake/Sumbuddy/SumbuddyConfigVersion.cmake \
-            bin/icn_tool; do
+            share/doc/sumbuddy-toolkit-dev/pictures.md bin/icn_tool; do
   [[ -e $scratch/dev/$file ]] || fail "Development has no $file"
 done
 
@@ -58,6 +58,48 @@ CMAKE
 cmake -S "$scratch/versions" -B "$scratch/versions/build" -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_CXX_COMPILER="$cxx" >"$scratch/versions.log" 2>&1 ||
   { cat "$scratch/versions.log" >&2; fail "the package's versions are not as they should be"; }
+
+# A program that writes its own main installs its host explicitly, with the names its one
+# sumbuddy_add_program call gave (this_program.h); the window program is built, the headless
+# one run.
+mkdir "$scratch/own_main"
+cat >"$scratch/own_main/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.20)
+project(own_main LANGUAGES CXX)
+set(CMAKE_CXX_STANDARD 20)
+find_package(Sumbuddy 1 REQUIRED)
+sumbuddy_add_program(NAME own_window TITLE "Own \"main\" – ü" FOLDER own-folder
+  SOURCES window.cpp NO_INSTALL)
+sumbuddy_add_program(NAME own_headless TITLE "Own \"main\" – ü" FOLDER own-folder
+  HOST headless SOURCES headless.cpp NO_INSTALL)
+CMAKE
+cat >"$scratch/own_main/window.cpp" <<'CPP'
+#include "hosts/sdl/sdl_host.h"
+#include "this_program.h"
+int main() {
+    sdl_host::install(this_program);
+    return 0;
+}
+CPP
+cat >"$scratch/own_main/headless.cpp" <<'CPP'
+#include <cstring>
+#include "hosts/headless/headless.h"
+#include "this_program.h"
+int main() {
+    headless::reset(this_program);
+    const host::Program& p = host::program();
+    return std::strcmp(p.name, "Own \"main\" – ü") == 0 && std::strcmp(p.folder, "own-folder") == 0 ? 0 : 1;
+}
+CPP
+if ! cmake -S "$scratch/own_main" -B "$scratch/own_main/build" -DCMAKE_PREFIX_PATH="$prefix" \
+       -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$cxx_flags" \
+       -DCMAKE_EXE_LINKER_FLAGS="$cxx_flags" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
+       >"$scratch/own_main.log" 2>&1 ||
+   ! cmake --build "$scratch/own_main/build" -j4 >>"$scratch/own_main.log" 2>&1; then
+  cat "$scratch/own_main.log" >&2
+  fail "a program with its own main does not build"
+fi
+"$scratch/own_main/build/own_headless" || fail "this_program.h did not name the program to its host"
 
 # The check walks the program where its pictures were packed.
 (cd "$hello_build" && ./hello_check "$scratch/hello.png") || fail "hello_check failed"

@@ -281,6 +281,15 @@ void click_when(std::function<bool()> cond, int x, int y, uint64_t hold_us) {
     after(hold_us, [] { release(1); });
 }
 
+void click_when(std::function<bool()> cond, std::function<Point()> where, uint64_t hold_us) {
+    when(std::move(cond), [where = std::move(where)] {
+        const Point at = where();
+        move(at.x, at.y);
+        press(1);
+    });
+    after(hold_us, [] { release(1); });
+}
+
 void on_poll(std::function<bool()> watcher) {
     HeadlessHost& h = the_host();
     (h.in_watchers ? h.new_watchers : h.watchers).push_back(std::move(watcher));

@@ -67,6 +67,14 @@ void when(std::function<bool()> condition, std::function<void()> action);
 // Convenience steps: a move, then press and release `hold_us` apart, once `cond` holds
 // (or at once when cond is empty).
 void click_when(std::function<bool()> cond, int x, int y, uint64_t hold_us = 50000);
+// A point of the mouse driver, for a click whose place is known only when its step runs.
+struct Point {
+    int x;
+    int y;
+};
+// The same, at the point `where` answers when the step runs: after `cond` holds, so a
+// widget that the program laid out meanwhile can be asked where it is.
+void click_when(std::function<bool()> cond, std::function<Point()> where, uint64_t hold_us = 50000);
 // Runs on every poll; return false to stop being called. For tests that watch.
 void on_poll(std::function<bool()> watcher);
 bool script_done();

@@ -7,8 +7,11 @@
 // page says so in plain words.
 (function () {
   "use strict";
+  // The program's files are named after it, as the page's meta "program" gives it.
+  var programMeta = document.querySelector('meta[name="program"]');
+  var kProgram = programMeta ? programMeta.content : "sumbuddy";
   // The files a start needs, as the site names them.
-  var kStartFiles = ["./", "start.js", "page.css", "sumbuddy.js", "sumbuddy.wasm", "speaker-worklet.js"];
+  var kStartFiles = ["./", "start.js", "page.css", kProgram + ".js", kProgram + ".wasm", "speaker-worklet.js"];
   // The program's name is the page's title; its offline copies are the caches whose names
   // start with the name the page's meta "offline-cache" gives (the build writes both).
   var kName = document.title || "The program";
@@ -119,10 +122,10 @@
     onGoodbye: function () { document.body.classList.add("ended"); },
   };
   var script = document.createElement("script");
-  script.src = "sumbuddy.js";
+  script.src = kProgram + ".js";
   // A script cut short does not run: its syntax error is the sign.
   window.addEventListener("error", function (e) {
-    if (e.filename && /sumbuddy\.js$/.test(e.filename.split("?")[0])) damagedStart(e.message);
+    if (e.filename && e.filename.split("?")[0].split("/").pop() === kProgram + ".js") damagedStart(e.message);
   });
   script.onerror = function () { fail(kName + " could not be loaded. Check the connection and reload the page."); };
   document.body.appendChild(script);

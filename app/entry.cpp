@@ -1,0 +1,15 @@
+// Sumbuddy: an arithmetic flash-card drill for young children, in its window or a web page
+// (the main that calls this entry installs the build's host; the window opens at the first
+// picture).
+#include "app/command_line.h"
+#include "app/sumbuddy.h"
+#include "this_program.h"
+
+int sumbuddy_entry(int argc, char** argv) {
+    // The command line is answered before anything opens a window.
+    const command_line::Outcome outcome = command_line::parse(argc, argv);
+    if (outcome.action == command_line::Outcome::Action::exit) {
+        return command_line::report(outcome, this_program.name);
+    }
+    return sumbuddy_main();
+}
