@@ -37,8 +37,12 @@ std::string help_text(std::string_view program) {
         "  -h, --help        show this help and exit\n"
         "      --version     show the version and exit\n";
     for (const OptionSpec& spec : options_table()) {
-        std::string left = "      --" + std::string(spec.name);
-        if (!spec.value_name.empty()) left += " " + std::string(spec.value_name);
+        std::string left = "      --";
+        left += spec.name;
+        if (!spec.value_name.empty()) {
+            left += ' ';
+            left += spec.value_name;
+        }
         if (left.size() < 18)
             left.resize(18, ' ');
         else
