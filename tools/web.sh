@@ -4,7 +4,8 @@
 #   tools/web.sh build tour     builds the toolkit tour's site folder: build-web/tour/site
 #   tools/web.sh serve [PORT]   builds, then serves it at http://127.0.0.1:PORT/sumbuddy/ (8640)
 #   tools/web.sh serve tour [PORT]   the tour's, at http://127.0.0.1:PORT/tour/
-#   tools/web.sh test           builds, then plays it in headless Chromium (tests/web)
+#   tools/web.sh test           builds, then plays it in headless Chromium (tests/web), on a
+#                               desktop and on a phone, a tablet and a laptop
 #   tools/web.sh figures [REV]  builds, then prints start-up, idle CPU, latency and size figures;
 #                               with REV (a branch or commit), REV's site is built too (in
 #                               /tmp/web-before) and measured first, in the same run
@@ -69,7 +70,10 @@ case "${1:-}" in
     build
     node_modules
     need chromium "Debian package chromium"
-    exec node tests/web/browser_test.mjs "$out/site"
+    status=0
+    node tests/web/browser_test.mjs "$out/site" || status=1
+    node tests/web/phone_test.mjs "$out/site" || status=1
+    exit "$status"
     ;;
   figures)
     build
@@ -99,7 +103,7 @@ case "${1:-}" in
     exec node tools/web_screenshots.mjs "$out/site" docs
     ;;
   *)
-    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

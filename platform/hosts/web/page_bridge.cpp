@@ -18,6 +18,7 @@ EM_JS(void, page_size, (double* out), {
     HEAPF64[out >> 3] = window.innerWidth;
     HEAPF64[(out >> 3) + 1] = window.innerHeight;
     HEAPF64[(out >> 3) + 2] = window.devicePixelRatio || 1;
+    HEAPF64[(out >> 3) + 3] = document.fullscreenElement || document.webkitFullscreenElement ? 1 : 0;
 });
 EM_JS(void, page_place_canvas, (double x, double y, double w, double h), {
     SumbuddyPage.placeCanvas(x, y, w, h);

@@ -11,7 +11,8 @@ extern "C" {
 void page_sleep(double ms, int wake_on_input);
 // Ends a sleep that wakes on input, once the handler that brought the input has returned.
 void page_input_arrived();
-// The viewport: its width and height in CSS pixels and device pixels a CSS pixel.
+// The viewport: its width and height in CSS pixels, device pixels a CSS pixel, and 1 in full
+// screen (else 0).
 void page_size(double* out);
 void page_place_canvas(double x, double y, double w, double h);
 // Changed RGBA pixels (w x h at x, y) of a frame_w x frame_h picture.

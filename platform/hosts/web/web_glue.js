@@ -77,6 +77,8 @@ var SumbuddyPage = (function () {
     queueMicrotask(w);
   };
 
+  // The picture's place in CSS pixels; the page's line about turning the phone sits in the
+  // space below it (the style sheet shows it only on a touch screen held upright).
   page.placeCanvas = function (x, y, w, h) {
     canvas = canvas || document.getElementById("screen");
     var s = canvas.style;
@@ -84,6 +86,8 @@ var SumbuddyPage = (function () {
     s.top = y + "px";
     s.width = w + "px";
     s.height = h + "px";
+    var turn = document.getElementById("turn");
+    if (turn) turn.style.top = y + h + "px";
   };
 
   page.draw = function (rgba, x, y, w, h, frameWidth, frameHeight) {
