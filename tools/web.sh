@@ -9,7 +9,11 @@
 #   tools/web.sh figures [REV]  builds, then prints start-up, idle CPU, latency and size figures;
 #                               with REV (a branch or commit), REV's site is built too (in
 #                               /tmp/web-before) and measured first, in the same run
-#   tools/web.sh screenshots    builds, then takes docs/web-phone.png and docs/web-desktop.png
+#   tools/web.sh sizes [REV]    builds, then prints the picture's size and a digit key's width
+#                               on a phone, a tablet and a laptop; with REV, REV's too (its
+#                               site built in build-web/before), before this build's
+#   tools/web.sh screenshots    builds, then takes docs/web-*.png: a phone and a tablet upright
+#                               and on its side, a laptop, a desktop
 #   tools/web.sh screenshots tour   builds the tour, then takes docs/web-tour.png
 # The site is a plain folder of static files: copy it to any web server, any sub-path.
 set -euo pipefail
@@ -90,6 +94,21 @@ case "${1:-}" in
     fi
     exec node bench/web/figures.mjs "${sites[@]}" "$out/site"
     ;;
+  sizes)
+    build
+    node_modules
+    need chromium "Debian package chromium"
+    sites=()
+    if [[ -n "${2:-}" ]]; then
+      before=$out/before
+      rm -rf "$before"
+      mkdir -p "$before"
+      git archive "$2" | tar -x -C "$before"
+      "$before/tools/web.sh" build >/dev/null
+      sites+=("$before/build-web/site")
+    fi
+    exec node bench/web/picture_sizes.mjs "${sites[@]}" "$out/site"
+    ;;
   screenshots)
     if [[ ${2:-} == tour ]]; then
       build tour
@@ -103,7 +122,7 @@ case "${1:-}" in
     exec node tools/web_screenshots.mjs "$out/site" docs
     ;;
   *)
-    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac
