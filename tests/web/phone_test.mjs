@@ -146,6 +146,29 @@ try {
       assert.ok(mainScreenShown(await grab(p)), "a tap beside the picture changed the main screen");
     });
 
+    await step("a tap lands on the picture's pixel under it, to a fraction of a CSS pixel", async () => {
+      // Frame column 101 starts at 101 * 1170 / 640 device pixels, 61.547 CSS pixels; row
+      // 300 at (827 + 300 * 877 / 480) / 3 = 458.375. Taps a few hundredths on either side
+      // of those lines, within one CSS pixel, land one column or one row apart.
+      const pairs = [
+        { a: [61.51, 450], b: [61.59, 450], dx: 1, dy: 0 },
+        { a: [200, 458.34], b: [200, 458.41], dx: 0, dy: 1 },
+      ];
+      for (const pair of pairs) {
+        const drawn = [];
+        for (const at of [pair.a, pair.b]) {
+          const before = await pointerBox(p, golden);
+          await p.touchscreen.tap(at[0], at[1]);
+          drawn.push(await waitFor(`the pointer to move for a tap at ${at} (it stays at ${JSON.stringify(before)})`, async () => {
+            const b = await pointerBox(p, golden);
+            return b && JSON.stringify(b) !== JSON.stringify(before) && b;
+          }, 5000));
+        }
+        assert.deepEqual([drawn[1].x0 - drawn[0].x0, drawn[1].y0 - drawn[0].y0], [pair.dx, pair.dy],
+          `taps at ${pair.a} and ${pair.b}: pointer drawn at ${JSON.stringify(drawn)}`);
+      }
+    });
+
     await step("upright, a tap on a digit key enters that digit: 1 and 1 make RIGHT! for 6 + 5", async () => {
       const icon = await pagePoint(p, Place.launchIcon(0));
       await p.touchscreen.tap(icon.x, icon.y);

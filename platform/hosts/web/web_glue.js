@@ -90,6 +90,23 @@ var SumbuddyPage = (function () {
     if (turn) turn.style.top = y + h + "px";
   };
 
+  // The touches of the touch event being handled, by identifier, where they are to fractions
+  // of a CSS pixel: the host's touch events round them down to whole CSS pixels. Seen before
+  // the stage's own handlers, as the event passes the window.
+  var touches = {};
+  ["touchstart", "touchmove", "touchend", "touchcancel"].forEach(function (type) {
+    window.addEventListener(type, function (e) {
+      touches = {};
+      for (var i = 0; i < e.changedTouches.length; ++i) {
+        var t = e.changedTouches[i];
+        touches[t.identifier] = [t.clientX, t.clientY];
+      }
+    }, { capture: true, passive: true });
+  });
+  page.touchPosition = function (identifier) {
+    return touches[identifier] || null;
+  };
+
   page.draw = function (rgba, x, y, w, h, frameWidth, frameHeight) {
     canvas = canvas || document.getElementById("screen");
     if (canvas.width !== frameWidth || canvas.height !== frameHeight) {
