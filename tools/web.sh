@@ -4,12 +4,17 @@
 #   tools/web.sh build tour     builds the toolkit tour's site folder: build-web/tour/site
 #   tools/web.sh serve [PORT]   builds, then serves it at http://127.0.0.1:PORT/sumbuddy/ (8640)
 #   tools/web.sh serve tour [PORT]   the tour's, at http://127.0.0.1:PORT/tour/
-#   tools/web.sh test           builds, then plays it in headless Chromium (tests/web); builds
+#   tools/web.sh test           builds, then plays it in headless Chromium (tests/web), on a
+#                               desktop and on a phone, a tablet and a laptop; builds
 #                               examples/hello for the browser on the installed browser toolkit
 #   tools/web.sh figures [REV]  builds, then prints start-up, idle CPU, latency and size figures;
 #                               with REV (a branch or commit), REV's site is built too (in
 #                               /tmp/web-before) and measured first, in the same run
-#   tools/web.sh screenshots    builds, then takes docs/web-phone.png and docs/web-desktop.png
+#   tools/web.sh sizes [REV]    builds, then prints the picture's size and a digit key's width
+#                               on a phone, a tablet and a laptop; with REV, REV's too (its
+#                               site built in build-web/before), before this build's
+#   tools/web.sh screenshots    builds, then takes docs/web-*.png: a phone and a tablet upright
+#                               and on its side, a laptop, a desktop
 #   tools/web.sh screenshots tour   builds the tour, then takes docs/web-tour.png
 # The site is a plain folder of static files: copy it to any web server, any sub-path.
 set -euo pipefail
@@ -94,8 +99,11 @@ case "${1:-}" in
     hello_site
     node_modules
     need chromium "Debian package chromium"
-    node tests/web/hello_page_test.mjs "$out/hello/hello/site"
-    exec node tests/web/browser_test.mjs "$out/site"
+    status=0
+    node tests/web/hello_page_test.mjs "$out/hello/hello/site" || status=1
+    node tests/web/browser_test.mjs "$out/site" || status=1
+    node tests/web/phone_test.mjs "$out/site" || status=1
+    exit "$status"
     ;;
   figures)
     build
@@ -112,6 +120,21 @@ case "${1:-}" in
     fi
     exec node bench/web/figures.mjs "${sites[@]}" "$out/site"
     ;;
+  sizes)
+    build
+    node_modules
+    need chromium "Debian package chromium"
+    sites=()
+    if [[ -n "${2:-}" ]]; then
+      before=$out/before
+      rm -rf "$before"
+      mkdir -p "$before"
+      git archive "$2" | tar -x -C "$before"
+      "$before/tools/web.sh" build >/dev/null
+      sites+=("$before/build-web/site")
+    fi
+    exec node bench/web/picture_sizes.mjs "${sites[@]}" "$out/site"
+    ;;
   screenshots)
     if [[ ${2:-} == tour ]]; then
       build tour
@@ -125,7 +148,7 @@ case "${1:-}" in
     exec node tools/web_screenshots.mjs "$out/site" docs
     ;;
   *)
-    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

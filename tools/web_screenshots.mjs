@@ -1,5 +1,6 @@
-// The README's pictures of the browser version: the page on a phone held sideways and on
-// a desktop, taken in headless Chromium (tools/web.sh screenshots).
+// The README's pictures of the browser version: the page on a phone and a tablet, held upright
+// and on its side, on a school laptop and on a desktop, taken in headless Chromium
+// (tools/web.sh screenshots), in device pixels.
 //   node tools/web_screenshots.mjs SITE_FOLDER OUT_DIR
 import path from "node:path";
 
@@ -13,9 +14,16 @@ if (!site || !out) {
   process.exit(2);
 }
 
+const phone = { deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const tablet = { deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const shots = [
-  // A phone on its side (CSS pixels, three device pixels each): the picture at twice.
-  { name: "web-phone.png", viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true, card: true },
+  // A phone upright fills its width; on its side the picture is at twice (three device
+  // pixels a CSS pixel).
+  { name: "web-phone-upright.png", viewport: { width: 390, height: 844 }, ...phone, card: true },
+  { name: "web-phone.png", viewport: { width: 844, height: 390 }, ...phone, card: true },
+  { name: "web-tablet-upright.png", viewport: { width: 820, height: 1180 }, ...tablet, card: true },
+  { name: "web-tablet-sideways.png", viewport: { width: 1180, height: 820 }, ...tablet, card: true },
+  { name: "web-laptop.png", viewport: { width: 1366, height: 768 }, deviceScaleFactor: 1, card: true },
   { name: "web-desktop.png", viewport: { width: 1440, height: 900 }, deviceScaleFactor: 1, card: false },
 ];
 
@@ -30,7 +38,8 @@ try {
       await waitFor("the main screen", async () => mainScreenShown(await grab(page)));
       if (card) {
         const at = await pagePoint(page, Place.launchIcon(0));
-        await page.touchscreen.tap(at.x, at.y);
+        if (options.hasTouch) await page.touchscreen.tap(at.x, at.y);
+        else await page.mouse.click(at.x, at.y);
         await waitFor("a card", async () => (await grab(page)).at(330, 200) !== 7 && (await grab(page)).at(40, 40) === 14);
         await new Promise((r) => setTimeout(r, 500));
       } else {

@@ -10,21 +10,40 @@ int whole_scale(int width, int height) {
     return std::min(width / kBaseWidth, height / kBaseHeight);
 }
 
+namespace {
+
+bool width_limits(int width, int height) {
+    return width * 3 <= height * 4;
+}
+
+Rect centred(int width, int height, int w, int h) {
+    return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
+// The largest 4:3 area that fits.
+Rect filled(int width, int height) {
+    if (width_limits(width, height))
+        return centred(width, height, width, std::max(1, width * 3 / 4));
+    return centred(width, height, std::max(1, height * 4 / 3), height);
+}
+
+}  // namespace
+
 Rect picture_rect(int width, int height) {
     if (width <= 0 || height <= 0) return {};
-    int w = 0;
-    int h = 0;
-    if (const int s = whole_scale(width, height); s > 0) {
-        w = kBaseWidth * s;
-        h = kBaseHeight * s;
-    } else if (width * 3 <= height * 4) {
-        w = width;
-        h = std::max(1, width * 3 / 4);
-    } else {
-        h = height;
-        w = std::max(1, height * 4 / 3);
-    }
-    return {(width - w) / 2, (height - h) / 2, w, h};
+    if (const int s = whole_scale(width, height); s > 0)
+        return centred(width, height, kBaseWidth * s, kBaseHeight * s);
+    return filled(width, height);
+}
+
+Rect page_picture_rect(int width, int height, double device_scale, bool fill) {
+    const Rect whole = picture_rect(width, height);
+    if (device_scale < 2.0 || whole.w <= 0 || whole.h <= 0) return whole;
+    const bool by_width = width_limits(width, height);
+    const int used = by_width ? whole.w : whole.h;
+    const int side = by_width ? width : height;
+    if (fill || 4 * used < 3 * side) return filled(width, height);
+    return whole;
 }
 
 Point frame_pixel(const Rect& picture, int frame_width, int frame_height, double x, double y,

@@ -32,6 +32,14 @@ int whole_scale(int width, int height);
 // The display area inside an output of width x height pixels.
 Rect picture_rect(int width, int height);
 
+// The display area on a page of width x height device pixels, at `device_scale` device
+// pixels a CSS pixel. Whole device pixels, as in the window, except at a device scale of 2
+// or more where they would leave more than a quarter of the side that limits the picture
+// unused, or where `fill` asks for it (full screen on its side): there the picture takes the
+// largest 4:3 area that fits, still by nearest neighbour, its rows and columns differing by
+// one device pixel, too little to see at that density.
+Rect page_picture_rect(int width, int height, double device_scale, bool fill);
+
 // The frame pixel under output position (x, y) (output pixels, fractions allowed), clamped
 // to the frame; `inside` tells whether the position is on the picture at all.
 Point frame_pixel(const Rect& picture, int frame_width, int frame_height, double x, double y,

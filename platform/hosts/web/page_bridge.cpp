@@ -18,9 +18,16 @@ EM_JS(void, page_size, (double* out), {
     HEAPF64[out >> 3] = window.innerWidth;
     HEAPF64[(out >> 3) + 1] = window.innerHeight;
     HEAPF64[(out >> 3) + 2] = window.devicePixelRatio || 1;
+    HEAPF64[(out >> 3) + 3] = document.fullscreenElement || document.webkitFullscreenElement ? 1 : 0;
 });
 EM_JS(void, page_place_canvas, (double x, double y, double w, double h), {
     SumbuddyPage.placeCanvas(x, y, w, h);
+});
+EM_JS(void, page_touch_position, (long identifier, double* out), {
+    var t = SumbuddyPage.touchPosition(identifier);
+    if (!t) return;
+    HEAPF64[out >> 3] = t[0];
+    HEAPF64[(out >> 3) + 1] = t[1];
 });
 EM_JS(void, page_draw, (const uint8_t* rgba, int x, int y, int w, int h, int frame_w, int frame_h), {
     SumbuddyPage.draw(rgba, x, y, w, h, frame_w, frame_h);

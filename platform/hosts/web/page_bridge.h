@@ -11,9 +11,13 @@ extern "C" {
 void page_sleep(double ms, int wake_on_input);
 // Ends a sleep that wakes on input, once the handler that brought the input has returned.
 void page_input_arrived();
-// The viewport: its width and height in CSS pixels and device pixels a CSS pixel.
+// The viewport: its width and height in CSS pixels, device pixels a CSS pixel, and 1 in full
+// screen (else 0).
 void page_size(double* out);
 void page_place_canvas(double x, double y, double w, double h);
+// The position (CSS pixels, fractions kept) of the touch `identifier` in the touch event being
+// handled, written to out[0] and out[1]; out is left as it is for a touch the page has not seen.
+void page_touch_position(long identifier, double* out);
 // Changed RGBA pixels (w x h at x, y) of a frame_w x frame_h picture.
 void page_draw(const uint8_t* rgba, int x, int y, int w, int h, int frame_w, int frame_h);
 void page_toggle_fullscreen();

@@ -64,6 +64,7 @@ class PageHost final : public host::Host {
     uint64_t event_time(double timestamp_ms);
     void arrived();
     void pointer_at(double client_x, double client_y, uint64_t time_us);
+    void touch_at(const EmscriptenTouchPoint& t, uint64_t time_us);
     void button(bool down, uint8_t button, uint64_t time_us);
     void focus_lost(uint64_t time_us);
     bool hotkey(const EmscriptenKeyboardEvent& e);

@@ -54,10 +54,11 @@ void PageHost::arrived() {
     page_input_arrived();
 }
 
+// (client_x, client_y): a position in the viewport in CSS pixels, fractions allowed.
 void PageHost::pointer_at(double client_x, double client_y, uint64_t time_us) {
     const host_kit::Point p =
-        host_kit::frame_pixel(picture_, frames_.width(), frames_.height(),
-                              (client_x + 0.5) * pixel_ratio_, (client_y + 0.5) * pixel_ratio_);
+        host_kit::frame_pixel(picture_, frames_.width(), frames_.height(), client_x * pixel_ratio_,
+                              client_y * pixel_ratio_);
     input_.pointer(p.x, p.y, time_us);
     arrived();
 }
@@ -78,7 +79,9 @@ EM_BOOL PageHost::on_mouse(int type, const EmscriptenMouseEvent* e, void* self) 
     auto* h = static_cast<PageHost*>(self);
     if (h->stopped_) return EM_FALSE;
     const uint64_t time = h->event_time(e->timestamp);
-    h->pointer_at(static_cast<double>(e->clientX), static_cast<double>(e->clientY), time);
+    // The middle of the CSS pixel the mouse is on.
+    h->pointer_at(static_cast<double>(e->clientX) + 0.5, static_cast<double>(e->clientY) + 0.5,
+                  time);
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
     uint8_t which = 0;
     if (e->button == 0) which = 1;
@@ -91,6 +94,14 @@ EM_BOOL PageHost::on_mouse(int type, const EmscriptenMouseEvent* e, void* self) 
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
 }
 
+// A touch where the page saw it, to a fraction of a CSS pixel: on a dense screen a whole CSS
+// pixel spans more than one of the picture's.
+void PageHost::touch_at(const EmscriptenTouchPoint& t, uint64_t time_us) {
+    double at[2] = {static_cast<double>(t.clientX) + 0.5, static_cast<double>(t.clientY) + 0.5};
+    page_touch_position(t.identifier, at);
+    pointer_at(at[0], at[1], time_us);
+}
+
 EM_BOOL PageHost::on_touch(int type, const EmscriptenTouchEvent* e, void* self) {
     auto* h = static_cast<PageHost*>(self);
     if (h->stopped_) return EM_TRUE;
@@ -101,10 +112,10 @@ EM_BOOL PageHost::on_touch(int type, const EmscriptenTouchEvent* e, void* self) 
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
             if (h->touch_id_ != -1) continue;  // one finger is the mouse; others are ignored
             h->touch_id_ = t.identifier;
-            h->pointer_at(static_cast<double>(t.clientX), static_cast<double>(t.clientY), time);
+            h->touch_at(t, time);
             h->button(true, 1, time);
         } else if (t.identifier == h->touch_id_) {
-            h->pointer_at(static_cast<double>(t.clientX), static_cast<double>(t.clientY), time);
+            h->touch_at(t, time);
             if (type != EMSCRIPTEN_EVENT_TOUCHMOVE) {
                 h->button(false, 1, time);
                 h->touch_id_ = -1;

@@ -21,14 +21,17 @@ void rgba_colours(const std::array<host::Rgb, 256>& palette, std::array<uint32_t
 }  // namespace
 
 // The display area in device pixels of the viewport; the canvas is placed there in CSS
-// pixels, so that each frame pixel covers whole device pixels.
+// pixels, so that each frame pixel covers whole device pixels; on a dense screen the picture
+// fills the viewport where whole pixels would leave much of it empty, and in full screen on
+// its side it takes the whole height.
 void PageHost::layout() {
-    double size[3] = {640, 480, 1};
+    double size[4] = {640, 480, 1, 0};
     page_size(size);
     pixel_ratio_ = size[2] > 0.0 ? size[2] : 1.0;
     const int width = static_cast<int>(std::lround(size[0] * pixel_ratio_));
     const int height = static_cast<int>(std::lround(size[1] * pixel_ratio_));
-    picture_ = host_kit::picture_rect(width, height);
+    const bool full_screen_sideways = size[3] != 0.0 && width > height;
+    picture_ = host_kit::page_picture_rect(width, height, pixel_ratio_, full_screen_sideways);
     if (picture_.w <= 0 || picture_.h <= 0) picture_ = {0, 0, 640, 480};
     page_place_canvas(picture_.x / pixel_ratio_, picture_.y / pixel_ratio_,
                       picture_.w / pixel_ratio_, picture_.h / pixel_ratio_);

@@ -77,6 +77,8 @@ var SumbuddyPage = (function () {
     queueMicrotask(w);
   };
 
+  // The picture's place in CSS pixels; the page's line about turning the phone sits in the
+  // space below it (the style sheet shows it only on a touch screen held upright).
   page.placeCanvas = function (x, y, w, h) {
     canvas = canvas || document.getElementById("screen");
     var s = canvas.style;
@@ -84,6 +86,25 @@ var SumbuddyPage = (function () {
     s.top = y + "px";
     s.width = w + "px";
     s.height = h + "px";
+    var turn = document.getElementById("turn");
+    if (turn) turn.style.top = y + h + "px";
+  };
+
+  // The touches of the touch event being handled, by identifier, where they are to fractions
+  // of a CSS pixel: the host's touch events round them down to whole CSS pixels. Seen before
+  // the stage's own handlers, as the event passes the window.
+  var touches = {};
+  ["touchstart", "touchmove", "touchend", "touchcancel"].forEach(function (type) {
+    window.addEventListener(type, function (e) {
+      touches = {};
+      for (var i = 0; i < e.changedTouches.length; ++i) {
+        var t = e.changedTouches[i];
+        touches[t.identifier] = [t.clientX, t.clientY];
+      }
+    }, { capture: true, passive: true });
+  });
+  page.touchPosition = function (identifier) {
+    return touches[identifier] || null;
   };
 
   page.draw = function (rgba, x, y, w, h, frameWidth, frameHeight) {
