@@ -116,7 +116,7 @@ inside_prefix() {
   [[ -n $rel && $rel != /* ]] || return 1
   case /$rel/ in */../*|*/./*) return 1 ;; esac
   local real_prefix parent
-  real_prefix=$(realpath -e -- "$prefix") || return 1
+  real_prefix=$(realpath -e -- "$prefix" 2>/dev/null) || return 1
   parent=$(realpath -m -- "$prefix/$(dirname -- "$rel")") || return 1
   [[ $parent == "$real_prefix" || $parent == "$real_prefix"/* ]]
 }
@@ -164,6 +164,7 @@ not_moved_yet() {
 # Files under the prefix that hold what the install put there (for the uninstall's word).
 still_there() {
   local rel path
+  [[ -d $prefix ]] || return 0
   for rel in "$@"; do
     path=$prefix/$rel
     if inside_prefix "$rel" && [[ -f $path && ! -L $path && ${listed_sum[$rel]} != unknown ]] &&
