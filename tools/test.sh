@@ -4,7 +4,8 @@
 # errors), with Clang under ThreadSanitizer (the timer thread and the audio threads beside
 # the program), and with GCC under AddressSanitizer and UndefinedBehaviorSanitizer; makes
 # the Debian packages and checks them (lintian, appstreamcli, the program started from its
-# unpacked package); installs from a fresh copy of the tree and uninstalls; then builds the browser version and plays it in headless Chromium.
+# unpacked package); installs from a fresh copy of the tree and uninstalls again; then
+# builds the browser version and plays it in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --tests
