@@ -3,8 +3,8 @@
 # installed program from another folder and checks that it found every picture, then
 # uninstalls and checks that the prefix is as it was before. Then the install in a prefix
 # that is not all its own: files of the user's that the install would overwrite, a list
-# with lines planted in it, files changed since the install, a relative prefix, prefixes
-# that cannot be installed into as written.
+# with lines planted in it, files changed since the install, a relative prefix, and
+# prefixes that cannot be installed into as written.
 #   install_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
