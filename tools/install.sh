@@ -126,7 +126,8 @@ inside_prefix() {
 part_of() { printf '%s/.%s.installing' "$(dirname -- "$1")" "$(basename -- "$1")"; }
 
 # For the tests: SUMBUDDY_INSTALL_STOP_AFTER=N stops the install as Ctrl+C would, after its
-# N-th step (1: the list written; then each file moved aside, each file put in place).
+# N-th step (1: the list written; then each file moved aside, each file put in place; 0:
+# while the list is being written).
 steps=0
 step_done() {
   steps=$((steps + 1))
@@ -174,21 +175,38 @@ still_there() {
   done
 }
 
-# Writes the list from listed, listed_sum, kept_copy and listed_dirs, whole or not at all.
+# Runs a step that must not be cut in two: Ctrl+C (or SIGTERM, SIGHUP) reaches neither it
+# nor the commands it runs, and takes effect once it is done.
+uninterrupted() {
+  local caught='' status=0
+  trap 'caught=INT' INT
+  trap 'caught=TERM' TERM
+  trap 'caught=HUP' HUP
+  (trap '' INT TERM HUP; "$@") || status=$?
+  trap - INT TERM HUP
+  if [[ -n $caught ]]; then kill -s "$caught" $$; fi
+  return "$status"
+}
+
+# Writes the list from listed, listed_sum, kept_copy and listed_dirs, with the folders it
+# goes in: whole or not at all.
 write_list() {
-  local rel
+  local rel text
+  text=$header$'\n'
+  for rel in "${listed[@]}"; do
+    if [[ -n ${kept_copy[$rel]:-} ]]; then
+      text+=$(printf 'kept\t%s\t%s\t%s' "${listed_sum[$rel]}" "$rel" "${kept_copy[$rel]}")$'\n'
+    else
+      text+=$(printf 'file\t%s\t%s' "${listed_sum[$rel]}" "$rel")$'\n'
+    fi
+  done
+  for rel in "${listed_dirs[@]}"; do text+=$(printf 'dir\t%s' "$rel")$'\n'; done
+  uninterrupted put_list "$text"
+}
+put_list() {
   mkdir -p -- "$prefix/$list_dir"
-  {
-    echo "$header"
-    for rel in "${listed[@]}"; do
-      if [[ -n ${kept_copy[$rel]:-} ]]; then
-        printf 'kept\t%s\t%s\t%s\n' "${listed_sum[$rel]}" "$rel" "${kept_copy[$rel]}"
-      else
-        printf 'file\t%s\t%s\n' "${listed_sum[$rel]}" "$rel"
-      fi
-    done
-    for rel in "${listed_dirs[@]}"; do printf 'dir\t%s\n' "$rel"; done
-  } >"$manifest.new"
+  if [[ ${SUMBUDDY_INSTALL_STOP_AFTER:-} == 0 ]]; then kill -INT $$; fi
+  printf '%s' "$1" >"$manifest.new"
   mv -f -- "$manifest.new" "$manifest"
 }
 
@@ -224,6 +242,23 @@ take_off() {
   else
     mv -- "$prefix/$copy" "$path"
   fi
+}
+
+# The list goes with the folders the copies were kept in and those the install made,
+# deepest first, as far as they are empty now.
+remove_list_and_folders() {
+  rm -f -- "$manifest" "$manifest.new"
+  if [[ -d $prefix/$copies_dir && ! -L $prefix/$copies_dir ]]; then
+    find "$prefix/$copies_dir" -mindepth 1 -depth -type d -empty -delete 2>/dev/null || true
+  fi
+  # Folders inside the prefix, the prefix itself (.), and folders above it (.., ../..).
+  for rel in "${listed_dirs[@]}"; do
+    if [[ $rel == . || $rel =~ ^\.\.(/\.\.)*$ ]] || inside_prefix "$rel"; then
+      realpath -m -- "$prefix/$rel"
+    fi
+  done | awk '{ print length($0) "\t" $0 }' | sort -rn | cut -f2- | while IFS= read -r dir; do
+    rmdir -- "$dir" 2>/dev/null || true
+  done
 }
 
 # Says what the uninstall kept, and fails when what the install put is still there.
@@ -298,20 +333,7 @@ if [[ $uninstall -eq 1 ]]; then
     exit 0
   fi
   for rel in "${listed[@]}"; do take_off "$rel"; done
-  rm -f -- "$manifest" "$manifest.new"
-  # The folders the copies were kept in, and those the install made, deepest first, as far
-  # as they are empty now.
-  if [[ -d $prefix/$copies_dir && ! -L $prefix/$copies_dir ]]; then
-    find "$prefix/$copies_dir" -mindepth 1 -depth -type d -empty -delete 2>/dev/null || true
-  fi
-  # Folders inside the prefix, the prefix itself (.), and folders above it (.., ../..).
-  for rel in "${listed_dirs[@]}"; do
-    if [[ $rel == . || $rel =~ ^\.\.(/\.\.)*$ ]] || inside_prefix "$rel"; then
-      realpath -m -- "$prefix/$rel"
-    fi
-  done | awk '{ print length($0) "\t" $0 }' | sort -rn | cut -f2- | while IFS= read -r dir; do
-    rmdir -- "$dir" 2>/dev/null || true
-  done
+  uninterrupted remove_list_and_folders
   uninstall_outcome "${listed[@]}" || exit 1
   echo "Sumbuddy removed from $prefix"
   exit 0

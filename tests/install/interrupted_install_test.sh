@@ -15,7 +15,8 @@ uninstall() { "$source_dir/tools/install.sh" --uninstall "$@"; }
 tree() { (cd "$1" && find . -printf '%p %s\n' | sort); }
 
 # ---- An install cut short, as by Ctrl+C, is undone by the uninstall or finished by the next
-# install. Its steps: 1 the list written, 2 the user's file moved aside, then one per file put.
+# install. Its steps: 1 the list written, 2 the user's file moved aside, then one per file put
+# (and 0: Ctrl+C while the list is being written, which waits until it is whole).
 prefix=$scratch/cut
 mkdir -p "$prefix/share/applications"
 echo "my own menu entry" >"$prefix/share/applications/sumbuddy.desktop"
@@ -23,7 +24,7 @@ before=$(tree "$prefix")
 install --prefix "$prefix" --force >/dev/null
 whole=$(tree "$prefix")
 uninstall --prefix "$prefix" >/dev/null
-for stop in 1 2 12; do
+for stop in 0 1 2 12; do
   for next in uninstall install; do
     status=0
     SUMBUDDY_INSTALL_STOP_AFTER=$stop install --prefix "$prefix" --force >/dev/null 2>&1 || status=$?
