@@ -191,23 +191,22 @@ uninterrupted() {
 # Writes the list from listed, listed_sum, kept_copy and listed_dirs, with the folders it
 # goes in: whole or not at all.
 write_list() {
-  local rel text
-  text=$header$'\n'
+  local rel line text=$header$'\n'
   for rel in "${listed[@]}"; do
     if [[ -n ${kept_copy[$rel]:-} ]]; then
-      text+=$(printf 'kept\t%s\t%s\t%s' "${listed_sum[$rel]}" "$rel" "${kept_copy[$rel]}")$'\n'
+      printf -v line 'kept\t%s\t%s\t%s\n' "${listed_sum[$rel]}" "$rel" "${kept_copy[$rel]}"
     else
-      text+=$(printf 'file\t%s\t%s' "${listed_sum[$rel]}" "$rel")$'\n'
+      printf -v line 'file\t%s\t%s\n' "${listed_sum[$rel]}" "$rel"
     fi
+    text+=$line
   done
-  for rel in "${listed_dirs[@]}"; do text+=$(printf 'dir\t%s' "$rel")$'\n'; done
+  for rel in "${listed_dirs[@]}"; do printf -v line 'dir\t%s\n' "$rel"; text+=$line; done
   uninterrupted put_list "$text"
 }
 put_list() {
-  mkdir -p -- "$prefix/$list_dir"
+  mkdir -p -- "$prefix/$list_dir" || return
   if [[ ${SUMBUDDY_INSTALL_STOP_AFTER:-} == 0 ]]; then kill -INT $$; fi
-  printf '%s' "$1" >"$manifest.new"
-  mv -f -- "$manifest.new" "$manifest"
+  printf '%s' "$1" >"$manifest.new" && mv -f -- "$manifest.new" "$manifest"
 }
 
 # Takes one file of the list off the prefix: removes it if it still holds what the install
