@@ -49,11 +49,33 @@ CXXFLAGS=$(dpkg-buildflags --get CXXFLAGS)
 LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
 CPPFLAGS=$(dpkg-buildflags --get CPPFLAGS)
 export CFLAGS="$CFLAGS $CPPFLAGS" CXXFLAGS="$CXXFLAGS $CPPFLAGS" LDFLAGS
+# The version says whether the tree has changes git has not got, files it does not know
+# included; what this script writes itself into the tree does not count: its packages and
+# scratch folder in --out, and the --build folder (as git pathspecs from the tree's top).
+uncounted=()
+in_tree() {  # PATH: prints it relative to the tree, or fails when it is outside it
+  local rel
+  rel=$(realpath -m --relative-to="$source_dir" -- "$1")
+  [[ $rel != .. && $rel != ../* && $rel != *';'* ]] && printf '%s' "$rel"
+}
+if out_rel=$(in_tree "$out"); then
+  # Folder names are matched as they are: the glob's own characters escaped.
+  out_glob=$(printf '%s' "$out_rel" | sed 's/[][*?\\]/\\&/g')
+  if [[ $out_rel == . ]]; then out_glob=; else out_glob+=/; fi
+  for name in 'sumbuddy_*.deb' 'sumbuddy-toolkit-dev_*.deb' '.package.*/**'; do
+    uncounted+=(":(top,exclude,glob)$out_glob$name")
+  done
+fi
+if build_rel=$(in_tree "$build") && [[ $build_rel != . && -z $(git ls-files -- "$build_rel" 2>/dev/null) ]]; then
+  uncounted+=(":(top,exclude,literal)$build_rel")
+fi
+uncounted_list=$(IFS=';'; printf '%s' "${uncounted[*]}")
 # Flags are read when a build folder is first configured: configure it afresh each time, so
 # that the version (which says whether the tree has uncommitted changes) is current too.
 rm -f -- "$build/CMakeCache.txt"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DSUMBUDDY_TESTS=OFF -DSUMBUDDY_BENCH=OFF -DSUMBUDDY_DEBIAN_PACKAGE=ON >/dev/null
+  -DSUMBUDDY_TESTS=OFF -DSUMBUDDY_BENCH=OFF -DSUMBUDDY_DEBIAN_PACKAGE=ON \
+  -DSUMBUDDY_DEB_UNCOUNTED="$uncounted_list" >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
 # CPack works in a scratch folder beside the packages' place, so that moving them there

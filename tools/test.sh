@@ -4,7 +4,8 @@
 # errors), with Clang under ThreadSanitizer (the timer thread and the audio threads beside
 # the program), and with GCC under AddressSanitizer and UndefinedBehaviorSanitizer; makes
 # the Debian packages and checks them (lintian, appstreamcli, the program started from its
-# unpacked package); then builds the browser version and plays it in headless Chromium.
+# unpacked package); installs from a fresh copy of the tree and uninstalls again; then
+# builds the browser version and plays it in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --tests
@@ -38,6 +39,9 @@ run_suite build
 
 stage "the Debian packages"
 tests/debian/packages_test.sh
+
+stage "the install from a fresh copy of the tree, as the README gives it"
+tests/install/fresh_clone_test.sh
 
 stage "Clang under ThreadSanitizer"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1

@@ -14,13 +14,14 @@ set(sumbuddy_deb_revision 1)
 # A tree with uncommitted changes (or files git does not know, that a build may pick up)
 # says so in the version: 1.0.0~dirty sorts before 1.0.0, so the clean package of the same
 # version replaces it. Known when the build is configured; tools/package.sh configures
-# every time.
+# every time, and names in SUMBUDDY_DEB_UNCOUNTED (git pathspecs) what it writes itself.
+set(SUMBUDDY_DEB_UNCOUNTED "" CACHE STRING "Git pathspecs of files that do not make the version ~dirty")
 set(sumbuddy_deb_upstream ${PROJECT_VERSION})
 set(SUMBUDDY_DEB_CHANGELOG_NOTE "")
 find_package(Git QUIET)
 if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
   execute_process(
-    COMMAND ${GIT_EXECUTABLE} status --porcelain
+    COMMAND ${GIT_EXECUTABLE} status --porcelain --untracked-files=all -- ${SUMBUDDY_DEB_UNCOUNTED}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     OUTPUT_VARIABLE sumbuddy_changes
     RESULT_VARIABLE sumbuddy_git_status
