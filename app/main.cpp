@@ -1,5 +1,6 @@
 // Sumbuddy: an arithmetic flash-card drill for young children, in its window.
 #include "app/command_line.h"
+#include "app/progress/in_window.h"
 #include "app/sumbuddy.h"
 #include "hosts/sdl/sdl_host.h"
 
@@ -9,6 +10,10 @@ int main(int argc, char** argv) {
     if (outcome.action == command_line::Outcome::Action::exit) {
         return command_line::report(outcome, "Sumbuddy");
     }
-    sdl_host::install({.name = "Sumbuddy", .folder = "sumbuddy"});
+    if (outcome.options.report) return progress::write_report(outcome.options);
+    sdl_host::install({.name = "Sumbuddy",
+                       .folder = "sumbuddy",
+                       .title = progress::window_title(outcome.options)});
+    progress::keep_records(outcome.options);
     return sumbuddy_main();
 }

@@ -55,6 +55,10 @@ void set_program(const Program& p) {
     the_program = p;
 }
 
+const char* window_title() {
+    return the_program.title != nullptr ? the_program.title : the_program.name;
+}
+
 Host& installed() {
     Host* h = current.load(std::memory_order_acquire);
     return h ? *h : *the_null_host;
