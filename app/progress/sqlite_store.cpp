@@ -403,7 +403,7 @@ void SqliteStore::close() {
 
 namespace {
 
-enum class Read { ok, refused, unreadable };
+enum class Read { ok, refused, damaged, unreadable };
 
 Read read_from(sqlite3* db, const std::string& child, std::vector<Card>* cards, std::string* error,
                const std::string& path) {
@@ -421,7 +421,7 @@ Read read_from(sqlite3* db, const std::string& child, std::vector<Card>* cards, 
             return Read::refused;
         case Kind::damaged:
             *error = format(texts::kWhyDamaged, path);
-            return Read::refused;
+            return Read::damaged;
         case Kind::unreadable:
             *error = format(texts::kReportCannotRead, path, found.error);
             return Read::unreadable;
@@ -452,7 +452,7 @@ Read read_from(sqlite3* db, const std::string& child, std::vector<Card>* cards, 
     }
     if (rc != SQLITE_DONE) {
         *error = format(texts::kReportCannotRead, path, sqlite3_errmsg(db));
-        return is_damage(rc) ? Read::refused : Read::unreadable;
+        return is_damage(rc) ? Read::damaged : Read::unreadable;
     }
     return Read::ok;
 }
@@ -476,31 +476,38 @@ std::string file_uri(const std::string& path, const char* query) {
 
 bool read_cards(const std::string& path, const std::string& child, std::vector<Card>* cards,
                 std::string* error) {
-    // Read-only, so that the file is never changed. Reading a file in WAL mode needs its
-    // shared-memory file; where that cannot be made (a folder that cannot be written), the
-    // file is read as unchanging, which it then is for this program.
-    static constexpr const char* kQueries[] = {"mode=ro", "immutable=1"};
+    // Read-only, so that the file is never changed. While its WAL holds nothing (no program
+    // has it open, or it was checkpointed) the file alone holds everything, and it is read
+    // as unchanging: that leaves nothing beside it, and works in a folder that cannot be
+    // written. Otherwise (a program is writing, or was killed) the WAL is read too. Should a
+    // program checkpoint into the file during an unchanging read, the read is made again.
+    struct stat wal {};
+    const bool wal_empty = stat((path + "-wal").c_str(), &wal) != 0 || wal.st_size == 0;
+    const char* queries[2] = {"immutable=1", "mode=ro"};
+    if (!wal_empty) std::swap(queries[0], queries[1]);
     std::string last_error;
-    for (const char* query : kQueries) {
+    for (const char* query : queries) {
         sqlite3* db = nullptr;
         const std::string uri = file_uri(path, query);
-        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-        if (rc == SQLITE_OK) {
-            std::vector<Card> read;
-            std::string why;
-            const Read result = read_from(db, child, &read, &why, path);
-            sqlite3_close_v2(db);
-            if (result == Read::ok) {
-                cards->insert(cards->end(), std::make_move_iterator(read.begin()),
-                              std::make_move_iterator(read.end()));
-                return true;
-            }
-            last_error = why;
-            if (result == Read::refused) break;
-        } else {
+        const int rc =
+            sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc != SQLITE_OK) {
             last_error = format(texts::kReportCannotRead, path, sqlite3_errmsg(db));
             sqlite3_close_v2(db);
+            continue;
         }
+        std::vector<Card> read;
+        std::string why;
+        const Read result = read_from(db, child, &read, &why, path);
+        sqlite3_close_v2(db);
+        if (result == Read::ok) {
+            cards->insert(cards->end(), std::make_move_iterator(read.begin()),
+                          std::make_move_iterator(read.end()));
+            return true;
+        }
+        last_error = why;
+        // What is no record of ours stays so however it is read; damage may be a moment's.
+        if (result == Read::refused) break;
     }
     *error = last_error;
     return false;
