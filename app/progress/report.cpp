@@ -98,7 +98,7 @@ const char* state_mark(FactState state) {
         case FactState::fresh:
             break;
     }
-    return "";
+    return "&#xA0;";
 }
 
 const char* state_text(FactState state) {
@@ -176,9 +176,8 @@ void write_chart(std::string& out, const std::vector<std::pair<std::string, int>
     const int bar_w = 10;
     const int width = static_cast<int>(shown) * bar_w + 2;
     out += "<svg class=\"chart\" role=\"img\" viewBox=\"0 0 " + std::to_string(width) +
-           " 102\" width=\"" + std::to_string(width * 3) + "\" height=\"" +
-           std::to_string(102 * 2) + "\" preserveAspectRatio=\"none\"><title>" +
-           texts::kChartLabel + "</title>";
+           " 102\" width=\"" + std::to_string(width * 3) + "\" height=\"" + std::to_string(120) +
+           "\" preserveAspectRatio=\"none\"><title>" + texts::kChartLabel + "</title>";
     out += "<line x1=\"0\" y1=\"101\" x2=\"" + std::to_string(width) +
            "\" y2=\"101\" stroke=\"#555\" stroke-width=\"1\"/>";
     for (size_t i = 0; i < shown; ++i) {
@@ -351,7 +350,11 @@ const std::string& report_css() {
 .sumbuddy-report h3 { font-size: 1.05rem; margin: 0.8rem 0 0.3rem; }
 .sumbuddy-report table { border-collapse: collapse; }
 .sumbuddy-report th, .sumbuddy-report td { padding: 0.15rem 0.4rem; text-align: right; }
-.sumbuddy-report .summary td:first-child, .sumbuddy-report .days td:first-child { text-align: left; }
+.sumbuddy-report .summary td:first-child, .sumbuddy-report .days td:first-child,
+.sumbuddy-report .summary th:first-child, .sumbuddy-report .days th:first-child,
+.sumbuddy-report .most-missed td:first-child, .sumbuddy-report .most-missed th:first-child {
+  text-align: left;
+}
 .sumbuddy-report table.grid { width: 100%; max-width: 36rem; table-layout: fixed; }
 .sumbuddy-report .grid th, .sumbuddy-report .grid td {
   padding: 0; text-align: center; font-size: 0.8rem; height: 1.9rem;
