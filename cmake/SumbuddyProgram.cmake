@@ -92,9 +92,9 @@ endfunction()
 # PICTURES packed in (read from the current folder, as at home), and a service worker that
 # keeps them for offline use, in a cache named after CACHE (default <target>), which tells it
 # from the caches of other programs served from the same origin. SITE: default
-# <binary folder>/site.
+# <binary folder>/site. FILES: more files of the program's own, copied into the site.
 function(sumbuddy_web_site target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TITLE;DESCRIPTION;SITE;CACHE" "ICONS;PICTURES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TITLE;DESCRIPTION;SITE;CACHE" "ICONS;PICTURES;FILES")
   if(NOT arg_TITLE)
     set(arg_TITLE ${target})
   endif()
@@ -123,6 +123,7 @@ function(sumbuddy_web_site target)
   configure_file(${page}/manifest.webmanifest ${made}/manifest.webmanifest @ONLY)
   file(GLOB copied LIST_DIRECTORIES false ${page}/*)
   list(REMOVE_ITEM copied ${page}/index.html ${page}/manifest.webmanifest ${page}/sw.js.in)
+  list(APPEND copied ${arg_FILES})
   set(icon_names icon.svg icon-192.png icon-512.png)
   list(TRANSFORM arg_ICONS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
   if(arg_ICONS)
@@ -149,7 +150,7 @@ function(sumbuddy_web_site target)
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
     -sASYNCIFY
-    "SHELL:-s ASYNCIFY_IMPORTS=[\"page_sleep\"]"
+    "SHELL:-s ASYNCIFY_IMPORTS=[\"page_sleep\",\"page_records_read\"]"
     -sASYNCIFY_STACK_SIZE=${SUMBUDDY_ASYNCIFY_STACK}
     -sALLOW_MEMORY_GROWTH=1
     -sEXIT_RUNTIME=0

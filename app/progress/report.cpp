@@ -335,53 +335,6 @@ std::string report_body(const std::vector<Card>& cards, const ReportRequest& req
     return out;
 }
 
-const std::string& report_css() {
-    static const std::string css = R"(.sumbuddy-report {
-  font-family: system-ui, sans-serif;
-  color: #222;
-  background: #fff;
-  max-width: 44rem;
-  margin: 0 auto;
-  padding: 0.5rem;
-  line-height: 1.35;
-}
-.sumbuddy-report h1 { font-size: 1.4rem; }
-.sumbuddy-report h2 { font-size: 1.2rem; border-bottom: 2px solid #999; margin-top: 1.5rem; }
-.sumbuddy-report h3 { font-size: 1.05rem; margin: 0.8rem 0 0.3rem; }
-.sumbuddy-report table { border-collapse: collapse; }
-.sumbuddy-report th, .sumbuddy-report td { padding: 0.15rem 0.4rem; text-align: right; }
-.sumbuddy-report .summary td:first-child, .sumbuddy-report .days td:first-child,
-.sumbuddy-report .summary th:first-child, .sumbuddy-report .days th:first-child,
-.sumbuddy-report .most-missed td:first-child, .sumbuddy-report .most-missed th:first-child {
-  text-align: left;
-}
-.sumbuddy-report table.grid { width: 100%; max-width: 36rem; table-layout: fixed; }
-.sumbuddy-report .grid th, .sumbuddy-report .grid td {
-  padding: 0; text-align: center; font-size: 0.8rem; height: 1.9rem;
-}
-.sumbuddy-report .grid td { border: 1px solid #fff; }
-.sumbuddy-report .missed { background: #d7301f; color: #fff; }
-.sumbuddy-report .fluent { background: #1a9850; color: #fff; }
-.sumbuddy-report .learning { background: #fdd835; color: #222; }
-.sumbuddy-report .new { background: #e6e6e6; color: #222; }
-.sumbuddy-report .none { background: transparent; }
-.sumbuddy-report .legend { list-style: none; padding: 0; font-size: 0.85rem; }
-.sumbuddy-report .legend .key {
-  display: inline-block; width: 1.3rem; text-align: center; border-radius: 0.2rem;
-}
-.sumbuddy-report .chart { max-width: 100%; height: auto; display: block; margin: 0.3rem 0; }
-.sumbuddy-report .empty { font-size: 1.1rem; }
-@media print {
-  .sumbuddy-report { max-width: none; }
-  .sumbuddy-report .operation { break-inside: avoid; break-after: page; }
-  .sumbuddy-report .grid td, .sumbuddy-report .legend .key {
-    print-color-adjust: exact; -webkit-print-color-adjust: exact;
-  }
-}
-)";
-    return css;
-}
-
 std::string report_page(const std::vector<Card>& cards, const ReportRequest& request) {
     std::string page =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"

@@ -1,5 +1,6 @@
 #include "app/progress/session.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -15,6 +16,7 @@ struct Session {
     std::optional<Practice> practice;
     // What the child knows, from the record at the start and every card since.
     std::map<Fact, FactHistory> histories;
+    std::vector<Card> cards;
     bool in_turn = false;
 };
 
@@ -33,10 +35,12 @@ void begin_session(SessionSetup setup) {
     if (!session->setup.utc_now_ms) session->setup.utc_now_ms = [] { return int64_t{0}; };
     if (session->setup.practice) session->practice.emplace(session->setup.practice_seed);
     if (session->setup.store) {
-        const std::vector<Card> cards = session->setup.store->cards_of(session->setup.child);
+        session->cards = session->setup.store->cards_of(session->setup.child);
         std::vector<const Card*> list;
-        list.reserve(cards.size());
-        for (const Card& card : cards) list.push_back(&card);
+        list.reserve(session->cards.size());
+        for (const Card& card : session->cards) list.push_back(&card);
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Card* x, const Card* y) { return x->time_ms < y->time_ms; });
         session->histories = fact_histories(list);
     }
 }
@@ -91,6 +95,12 @@ void card_answered(Operation op, int16_t a, int16_t b, int16_t expected, const s
     card.settings = settings;
     session->histories[{op, a, b}].add(right, answer_ms);
     if (session->setup.store) session->setup.store->add_card(card);
+    session->cards.push_back(std::move(card));
+}
+
+const std::vector<Card>& session_cards() {
+    static const std::vector<Card> none;
+    return the_session() ? the_session()->cards : none;
 }
 
 void turn_ended() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/progress/records.h"
 #include "app/progress/store.h"
@@ -37,5 +38,8 @@ bool practice_card(Operation op, const Settings& settings, int16_t* a, int16_t* 
 void card_answered(Operation op, int16_t a, int16_t b, int16_t expected, const std::string& given,
                    bool right, int32_t answer_ms, const Settings& settings);
 void turn_ended();
+// Every card of the child the session knows: the record's when it began, and each answered
+// since. Empty without a session.
+const std::vector<Card>& session_cards();
 
 }  // namespace progress

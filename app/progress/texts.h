@@ -34,6 +34,9 @@ inline constexpr const char* kReportCannotRead = "%s cannot be read as a record:
 inline constexpr const char* kReportCannotWrite = "%s cannot be written (%s)";
 inline constexpr const char* kReportNoRecord = "there is no record at %s";
 inline constexpr const char* kNoHome = "neither XDG_DATA_HOME nor HOME names a folder";
+inline constexpr const char* kNoBrowserStore = "this browser keeps no records for this page";
+inline constexpr const char* kBrowserStoreFailed = "the browser did not keep the last card";
+inline constexpr const char* kNameRefused = "no record is kept: %s";
 
 // ---- The report ---------------------------------------------------------------------------
 inline constexpr const char* kReportTitle = "Sumbuddy: what is known";
