@@ -214,7 +214,13 @@ bool SqliteStore::open_file() {
         const Examined found = examine(db_);
         if (found.kind == Kind::damaged && !request_.named && attempt == 0) {
             close();
-            const std::string aside = path + ".damaged-" + stamp(request_.utc_now_ms());
+            // Never over an earlier file moved aside in the same second.
+            const std::string stem = path + ".damaged-" + stamp(request_.utc_now_ms());
+            std::string aside = stem;
+            struct stat taken {};
+            for (int n = 2; stat(aside.c_str(), &taken) == 0; ++n) {
+                aside = stem + "-" + std::to_string(n);
+            }
             if (std::rename(path.c_str(), aside.c_str()) != 0) {
                 not_kept(format(texts::kWhyCannotWrite, shown, std::strerror(errno)));
                 return false;

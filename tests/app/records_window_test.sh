@@ -111,6 +111,12 @@ grep -q "^time,child,drill,a,b,expected,given,right,answer_ms,cards_per_turn,tab
   "$work/cards.csv" || fail "no CSV header"
 grep -q ",$child,add," "$work/cards.csv" || fail "no card of $child in: $(cat "$work/cards.csv")"
 
+# A class: one record a machine, every card of each.
+cp "$record" "$work/second-machine.sqlite3"
+report --csv --records "$record" --records "$work/second-machine.sqlite3" --out "$work/class.csv" \
+  >/dev/null || fail "--report of two records failed"
+[[ $(($(wc -l <"$work/class.csv") - 1)) == $((2 * rows)) ]] || fail "two records do not give every card of both"
+
 mkdir "$work/here"
 (cd "$work/here" && report --records "$record" --child "$child" >"$work/report.out") ||
   fail "--report failed"

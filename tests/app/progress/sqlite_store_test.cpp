@@ -225,6 +225,15 @@ TEST_F(SqliteStoreTest, AFileThatCannotServeIsMovedAsideOnlyAtTheDefaultPlace) {
     }
 }
 
+TEST_F(SqliteStoreTest, ASecondDamagedFileInTheSameSecondKeepsTheFirstOneMovedAside) {
+    write(path, "first damaged file");
+    ASSERT_TRUE(open_at(path, false).store);
+    write(path, "second damaged file");
+    ASSERT_TRUE(open_at(path, false).store);
+    EXPECT_EQ(contents(path + ".damaged-20261231-090000"), "first damaged file");
+    EXPECT_EQ(contents(path + ".damaged-20261231-090000-2"), "second damaged file");
+}
+
 TEST_F(SqliteStoreTest, AnEmptyFileBecomesARecord) {
     write(path, "");
     Opened o = open_at(path, true);
@@ -243,13 +252,33 @@ TEST_F(SqliteStoreTest, AFolderThatCannotBeWrittenKeepsNothingAndSaysSo) {
     EXPECT_FALSE(o.store);
     ASSERT_EQ(o.lines.size(), 1u);
     EXPECT_EQ(o.lines[0].rfind("this turn is not being kept: ", 0), 0u) << o.lines[0];
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
-    std::filesystem::permissions(
-        folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    Opened read_only = open_at(path, false);
-    EXPECT_FALSE(read_only.store);
-    ASSERT_EQ(read_only.lines.size(), 1u);
-    EXPECT_EQ(read_only.lines[0].rfind("this turn is not being kept: ", 0), 0u);
+    // A folder that cannot be written, with a record in it and without one. Permissions do
+    // not hold for root, so as root this runs as the user nobody.
+    {
+        Opened made = open_at(folder.file("kept.sqlite3"), false);
+        ASSERT_TRUE(made.store);
+    }
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::owner_exec |
+                                                    std::filesystem::perms::others_read |
+                                                    std::filesystem::perms::others_exec);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        for (const char* name : {"records.sqlite3", "kept.sqlite3"}) {
+            Opened here = open_at(folder.file(name), false);
+            if (here.store) _exit(1);
+            if (here.lines.size() != 1 ||
+                here.lines[0].rfind("this turn is not being kept: ", 0) != 0)
+                _exit(2);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: kept; 2: not one line saying so; 3: no user nobody";
 }
 
 TEST_F(SqliteStoreTest, TwoProgramsForOneChildBothRecordEveryCard) {
