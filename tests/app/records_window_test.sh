@@ -111,8 +111,10 @@ grep -q "^time,child,drill,a,b,expected,given,right,answer_ms,cards_per_turn,tab
   "$work/cards.csv" || fail "no CSV header"
 grep -q ",$child,add," "$work/cards.csv" || fail "no card of $child in: $(cat "$work/cards.csv")"
 
-# A class: one record a machine, every card of each.
+# A class: one record a machine, every card of each. (The turn the kill cut short is still
+# in the record's WAL, which the next program to open it checkpoints; it goes along.)
 cp "$record" "$work/second-machine.sqlite3"
+[[ -s "$record-wal" ]] && cp "$record-wal" "$work/second-machine.sqlite3-wal"
 report --csv --records "$record" --records "$work/second-machine.sqlite3" --out "$work/class.csv" \
   >/dev/null || fail "--report of two records failed"
 [[ $(($(wc -l <"$work/class.csv") - 1)) == $((2 * rows)) ]] || fail "two records do not give every card of both"
