@@ -1,5 +1,6 @@
 // The flash card: its frame on the left of the screen, and answer entry on the digit row.
 #include "app/sumbuddy.h"
+#include "host.h"
 
 namespace {
 
@@ -8,6 +9,9 @@ constexpr int16_t kHundredsX = 33;
 constexpr int16_t kTensX = 125;
 constexpr int16_t kOnesX = 220;
 constexpr int16_t kAnswerBottom = 335;
+
+// When the left button last went down over the digit row.
+uint64_t press_us = 0;
 
 }  // namespace
 
@@ -52,6 +56,7 @@ void shutdown_card() {
 int get_icon_hit() {
     while (!the_mouse.LBP()) {
     }
+    press_us = host::installed().now_us();
     for (int i = 0; i < 10; ++i) {
         if (!icons[i].hit()) continue;
         icons[i].choose();
@@ -85,6 +90,9 @@ int get_answer(int expected) {
         } while (digit < 0);
         gprintxy(columns[i], kAnswerBottom, "%s", digits[digit]);
         entered = entered * 10 + digit;
+        last_answer.digits[i] = static_cast<char>('0' + digit);
     }
+    last_answer.digits[count] = '\0';
+    last_answer.last_press_us = press_us;
     return entered == expected ? 1 : 0;
 }

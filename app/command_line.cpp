@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <functional>
 
+#include "app/progress/child_name.h"
+#include "app/progress/texts.h"
+
 #ifndef SUMBUDDY_VERSION
 #define SUMBUDDY_VERSION "unknown"
 #endif
@@ -19,10 +22,74 @@ struct OptionSpec {
     std::function<std::string(Options&, std::string_view value)> take;
 };
 
+std::string with_option(const char* pattern, std::string_view option) {
+    char text[256];
+    std::snprintf(text, sizeof text, pattern, std::string(option).c_str());
+    return text;
+}
+
+// Options given once at most.
+std::string once(bool given_before, std::string_view option) {
+    return given_before ? with_option(progress::texts::kGivenTwice, option) : "";
+}
+
 // The options that run the drill. --help and --version are answered before these.
 const std::vector<OptionSpec>& options_table() {
-    static const std::vector<OptionSpec> table = {};
+    static const std::vector<OptionSpec> table = {
+        {"child", "NAME", "keep NAME's record of every card (the window's title shows it)",
+         [](Options& o, std::string_view value) {
+             if (!o.child.empty()) return once(true, "child");
+             std::string why;
+             if (!progress::take_child_name(value, &o.child, &why)) return why;
+             return std::string();
+         }},
+        {"records", "FILE", "the record file to use (several for --report)",
+         [](Options& o, std::string_view value) {
+             if (value.empty()) return with_option(progress::texts::kEmptyValue, "records");
+             o.records.emplace_back(value);
+             return std::string();
+         }},
+        {"practice", "", "with --child: favour the facts the child does not know yet",
+         [](Options& o, std::string_view) {
+             std::string error = once(o.practice, "practice");
+             o.practice = true;
+             return error;
+         }},
+        {"report", "", "write a report of the record as HTML and exit",
+         [](Options& o, std::string_view) {
+             std::string error = once(o.report, "report");
+             o.report = true;
+             return error;
+         }},
+        {"csv", "", "with --report: write every card as CSV instead",
+         [](Options& o, std::string_view) {
+             std::string error = once(o.csv, "csv");
+             o.csv = true;
+             return error;
+         }},
+        {"out", "FILE", "with --report: where to write it",
+         [](Options& o, std::string_view value) {
+             if (value.empty()) return with_option(progress::texts::kEmptyValue, "out");
+             std::string error = once(!o.out.empty(), "out");
+             o.out = std::string(value);
+             return error;
+         }},
+    };
     return table;
+}
+
+// How the options go together; an error line, or "".
+std::string check_together(const Options& o) {
+    using namespace progress::texts;
+    if (o.report) {
+        if (o.practice) return with_option(kNotWithReport, "practice");
+        return "";
+    }
+    if (o.csv) return with_option(kReportOnly, "csv");
+    if (!o.out.empty()) return with_option(kReportOnly, "out");
+    if (o.records.size() > 1) return kRecordsOnce;
+    if (o.practice && o.child.empty()) return kPracticeNeedsChild;
+    return "";
 }
 
 std::string usage_hint(std::string_view program) {
@@ -34,8 +101,8 @@ std::string help_text(std::string_view program) {
     text +=
         "An arithmetic flash-card drill for young children, played with the mouse alone.\n"
         "\n"
-        "  -h, --help        show this help and exit\n"
-        "      --version     show the version and exit\n";
+        "  -h, --help            show this help and exit\n"
+        "      --version         show the version and exit\n";
     for (const OptionSpec& spec : options_table()) {
         std::string left = "      --";
         left += spec.name;
@@ -43,8 +110,8 @@ std::string help_text(std::string_view program) {
             left += ' ';
             left += spec.value_name;
         }
-        if (left.size() < 18)
-            left.resize(18, ' ');
+        if (left.size() < 24)
+            left.resize(24, ' ');
         else
             left += "  ";
         text += left + std::string(spec.help) + "\n";
@@ -126,6 +193,8 @@ Outcome parse(const std::vector<std::string_view>& args, std::string_view progra
         std::string error = spec->take(outcome.options, value);
         if (!error.empty()) return refuse(std::move(error), program);
     }
+    std::string error = check_together(outcome.options);
+    if (!error.empty()) return refuse(std::move(error), program);
     return outcome;
 }
 

@@ -13,7 +13,14 @@
 namespace command_line {
 
 // What the options ask for. Options that later features add keep their values here.
-struct Options {};
+struct Options {
+    std::string child;                 // --child NAME, trimmed; empty: no record is kept
+    std::vector<std::string> records;  // --records FILE (several for --report)
+    bool report = false;               // --report: write the report instead of the drill
+    bool csv = false;                  // --csv: the report as every card, for a spreadsheet
+    std::string out;                   // --out FILE: where the report goes
+    bool practice = false;             // --practice: favour the child's facts not yet fluent
+};
 
 struct Outcome {
     enum class Action { run, exit } action = Action::run;

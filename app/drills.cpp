@@ -1,6 +1,8 @@
 // The four drills: one turn of num_cards flash cards each, with counting circles for adding
 // and taking away.
+#include "app/progress/session.h"
 #include "app/sumbuddy.h"
+#include "host.h"
 #include "pc/dos.h"
 
 namespace {
@@ -101,11 +103,15 @@ void draw_circles(int top, int count, int op) {
 
 void run_drill(Drill drill) {
     const DrillFace& face = face_of(drill);
+    // A child's record, when one is kept (progress/session.h); else these calls do nothing.
+    const auto op = static_cast<progress::Operation>(static_cast<int16_t>(drill));
+    const progress::Settings settings{num_cards, table, max_num};
     setup_card();
+    progress::turn_started(op, settings);
     for (int card = 0; card < num_cards; ++card) {
         int16_t a = 0;
         int16_t b = 0;
-        draw_operands(drill, &a, &b);
+        if (!progress::practice_card(op, settings, &a, &b)) draw_operands(drill, &a, &b);
 
         setfillstyle(SOLID_FILL, YELLOW);
         bar(33, 33, 327, 327);
@@ -119,7 +125,13 @@ void run_drill(Drill drill) {
         }
 
         const int16_t result = correct_result(drill, a, b);
+        const uint64_t drawn_us = host::installed().now_us();
         const int r = get_answer(result);
+        if (progress::session_active()) {
+            const uint64_t answer_us = last_answer.last_press_us - drawn_us;
+            progress::card_answered(op, a, b, result, last_answer.digits, r == 1,
+                                    static_cast<int32_t>(answer_us / 1000), settings);
+        }
         make_sound(r);
         if (r == 0) show_correct_result(drill, result);
 
@@ -128,6 +140,7 @@ void run_drill(Drill drill) {
             bar(333, 30, getmaxx(), 350);
         }
     }
+    progress::turn_ended();
     shutdown_card();
 }
 

@@ -2,6 +2,7 @@
 // (the main that calls this entry installs the build's host; the window opens at the first
 // picture).
 #include "app/command_line.h"
+#include "app/progress/keeping.h"
 #include "app/sumbuddy.h"
 #include "this_program.h"
 
@@ -11,5 +12,7 @@ int sumbuddy_entry(int argc, char** argv) {
     if (outcome.action == command_line::Outcome::Action::exit) {
         return command_line::report(outcome, this_program.name);
     }
+    if (outcome.options.report) return progress::write_report(outcome.options);
+    progress::keep_records(outcome.options);  // a child's record, when one is asked for
     return sumbuddy_main();
 }

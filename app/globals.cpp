@@ -15,6 +15,7 @@ int16_t table = -1;
 textsettingstype old;
 int16_t oldcolor;
 int16_t total_right;
+AnswerTaken last_answer;
 const char numbers[13][3] = {" 0", " 1", " 2", " 3", " 4", " 5", " 6",
                              " 7", " 8", " 9", "10", "11", "12"};
 const char digits[10][2] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};

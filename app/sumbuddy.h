@@ -63,6 +63,13 @@ void setup_card();
 void shutdown_card();
 // The digit whose icon was clicked, or -1 when the press was not on a digit icon.
 int get_icon_hit();
+// What get_answer took last: the digits as clicked, and when the last one was pressed (on
+// the host clock).
+struct AnswerTaken {
+    char digits[4];
+    uint64_t last_press_us;
+};
+extern AnswerTaken last_answer;
 // Reads as many digits as `expected` has; 1 when they make `expected`, else 0.
 int get_answer(int expected);
 

@@ -93,9 +93,9 @@ endfunction()
 # PICTURES packed in (read from the current folder, as at home), and a service worker that
 # keeps them for offline use, in a cache named after CACHE (default <target>), which tells it
 # from the caches of other programs served from the same origin. SITE: default
-# <binary folder>/site.
+# <binary folder>/site. FILES: more files of the program's own, copied into the site.
 function(sumbuddy_web_site target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TITLE;DESCRIPTION;SITE;CACHE" "ICONS;PICTURES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TITLE;DESCRIPTION;SITE;CACHE" "ICONS;PICTURES;FILES")
   if(NOT arg_TITLE)
     set(arg_TITLE ${target})
   endif()
@@ -122,6 +122,7 @@ function(sumbuddy_web_site target)
   set(made ${CMAKE_CURRENT_BINARY_DIR}/${target}_page)
   file(GLOB copied LIST_DIRECTORIES false ${page}/*)
   list(REMOVE_ITEM copied ${page}/index.html ${page}/manifest.webmanifest ${page}/sw.js.in)
+  list(APPEND copied ${arg_FILES})
   set(icon_names icon.svg icon-192.png icon-512.png)
   list(TRANSFORM arg_ICONS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
   if(arg_ICONS)
@@ -161,7 +162,7 @@ function(sumbuddy_web_site target)
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
     -sASYNCIFY
-    "SHELL:-s ASYNCIFY_IMPORTS=[\"page_sleep\"]"
+    "SHELL:-s ASYNCIFY_IMPORTS=[\"page_sleep\",\"page_records_read\"]"
     -sASYNCIFY_STACK_SIZE=${SUMBUDDY_ASYNCIFY_STACK}
     -sALLOW_MEMORY_GROWTH=1
     -sEXIT_RUNTIME=0
@@ -220,11 +221,12 @@ endfunction()
 #   share/<FOLDER> in install component COMPONENT (default Runtime) unless NO_INSTALL.
 #   With the Emscripten toolchain it is the browser program on the web host, <name>.js and
 #   <name>.wasm in its site folder SITE (default <binary folder>/<name>/site), with the
-#   page titled TITLE, DESCRIPTION and ICONS (see sumbuddy_web_site).
+#   page titled TITLE, DESCRIPTION and ICONS, and FILES of its own copied in (see
+#   sumbuddy_web_site).
 function(sumbuddy_add_program)
   cmake_parse_arguments(PARSE_ARGV 0 arg "NO_INSTALL"
                         "NAME;HOST;FOLDER;TITLE;DESCRIPTION;SITE;COMPONENT;ENTRY"
-                        "SOURCES;PICTURES;ICONS")
+                        "SOURCES;PICTURES;ICONS;FILES")
   if(NOT arg_NAME OR NOT arg_SOURCES)
     message(FATAL_ERROR "sumbuddy_add_program needs a NAME and SOURCES")
   endif()
@@ -342,7 +344,7 @@ int main(int argc, char** argv) {
     endif()
     sumbuddy_web_site(${name} TITLE "${arg_TITLE}" DESCRIPTION "${arg_DESCRIPTION}"
                       ICONS ${arg_ICONS} PICTURES ${pictures} SITE "${arg_SITE}"
-                      CACHE ${arg_FOLDER})
+                      CACHE ${arg_FOLDER} FILES ${arg_FILES})
     return()
   endif()
 

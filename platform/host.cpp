@@ -55,6 +55,14 @@ void set_program(const Program& p) {
     the_program = p;
 }
 
+void set_window_title(const char* title) {
+    the_program.title = title;
+}
+
+const char* window_title() {
+    return the_program.title != nullptr ? the_program.title : the_program.name;
+}
+
 Host& installed() {
     Host* h = current.load(std::memory_order_acquire);
     return h ? *h : *the_null_host;

@@ -8,6 +8,7 @@
 // the other way round. This header depends on nothing but the standard library.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -132,6 +133,13 @@ class Host {
     virtual void console(const char* text, size_t length) = 0;
     // The program moved the pointer (mouse function 4); frame pixels.
     virtual void warp_pointer(int32_t x, int32_t y) { (void)x, (void)y; }
+    // The wall clock: milliseconds since 1970-01-01 UTC, for what a program records with a
+    // date. Unlike now_us it may jump (the user sets the clock). Default: the system clock.
+    virtual int64_t utc_now_ms() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
 };
 
 // What a program tells the platform of itself when its main installs a host:
@@ -140,7 +148,17 @@ class Host {
 struct Program {
     const char* name = "Program";  // window and page title, and the prefix of its messages
     const char* folder = "";       // where its pictures are installed, under share/ ("": none)
+    // The window system's title (the window's, the page's) when it differs from the name;
+    // nullptr: the name. Messages keep the name.
+    const char* title = nullptr;
 };
+
+// The title a host gives its window: the program's title, else its name.
+const char* window_title();
+// Gives the window (the page) a title of its own, the program's name staying the prefix of
+// its messages; nullptr goes back to the name. The window takes it when it opens, at the
+// first picture: call before that. The string must outlive the program's use of the machine.
+void set_window_title(const char* title);
 
 // The program as its host was installed with it (a default Program until then).
 const Program& program();

@@ -5,8 +5,9 @@
 #   tools/web.sh serve [PORT]   builds, then serves it at http://127.0.0.1:PORT/sumbuddy/ (8640)
 #   tools/web.sh serve tour [PORT]   the tour's, at http://127.0.0.1:PORT/tour/
 #   tools/web.sh test           builds, then plays it in headless Chromium (tests/web), on a
-#                               desktop and on a phone, a tablet and a laptop; builds
-#                               examples/hello for the browser on the installed browser toolkit
+#                               desktop and on a phone, a tablet and a laptop, with a child's
+#                               record too; builds examples/hello for the browser on the
+#                               installed browser toolkit
 #   tools/web.sh figures [REV]  builds, then prints start-up, idle CPU, latency and size figures;
 #                               with REV (a branch or commit), REV's site is built too (in
 #                               /tmp/web-before) and measured first, in the same run
@@ -103,6 +104,8 @@ case "${1:-}" in
     node tests/web/hello_page_test.mjs "$out/hello/hello/site" || status=1
     node tests/web/browser_test.mjs "$out/site" || status=1
     node tests/web/phone_test.mjs "$out/site" || status=1
+    # A child's record in the page: IndexedDB and the Progress view.
+    node tests/web/progress_test.mjs "$out/site" || status=1
     exit "$status"
     ;;
   figures)
@@ -148,7 +151,7 @@ case "${1:-}" in
     exec node tools/web_screenshots.mjs "$out/site" docs
     ;;
   *)
-    sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -65,4 +65,66 @@ TEST(CommandLineTest, AnythingElseIsRefusedInOneLineWithStatusTwo) {
     }
 }
 
+TEST(CommandLineTest, TheRecordsOptionsFillTheOptions) {
+    const auto drill = parse({"--child", "  Zo\xC3\xAB  ", "--practice", "--records=/tmp/r.db"});
+    ASSERT_EQ(drill.action, Action::run) << drill.error;
+    EXPECT_EQ(drill.options.child, "Zo\xC3\xAB");
+    EXPECT_TRUE(drill.options.practice);
+    EXPECT_EQ(drill.options.records, std::vector<std::string>{"/tmp/r.db"});
+    EXPECT_FALSE(drill.options.report);
+
+    const auto report = parse({"--report", "--records", "a.db", "--records", "b.db", "--csv",
+                               "--out", "x.csv", "--child=Ada"});
+    ASSERT_EQ(report.action, Action::run) << report.error;
+    EXPECT_TRUE(report.options.report);
+    EXPECT_TRUE(report.options.csv);
+    EXPECT_EQ(report.options.out, "x.csv");
+    EXPECT_EQ(report.options.child, "Ada");
+    EXPECT_EQ(report.options.records, (std::vector<std::string>{"a.db", "b.db"}));
+
+    // Names that are data to a shell or SQL are plain names.
+    for (const char* name : {"'); DROP TABLE cards; --", "a/b", "\"quoted\"", "\xF0\x9F\xA6\x8A"}) {
+        EXPECT_EQ(parse({"--child", name}).options.child, name);
+    }
+}
+
+TEST(CommandLineTest, TheRecordsOptionsAreRefusedInOneLineWhenTheyDoNotFit) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"--child"}, "option '--child' needs a value (NAME)"},
+        {{"--child", ""}, "the child's name is empty"},
+        {{"--child", "   "}, "the child's name is empty"},
+        {{"--child", "Ada\xFF"}, "the child's name is not valid UTF-8"},
+        {{"--child",
+          "\xE2\x80\x8F"
+          "Ada"},
+         "the child's name holds an invisible or direction mark"},
+        {{"--child", "A\nB"}, "the child's name holds a control character"},
+        {{"--child", "12345678901234567890123456789012345678901"},
+         "the child's name is longer than 40 characters"},
+        {{"--child", "Ada", "--child", "Bob"}, "'--child' is given twice"},
+        {{"--practice"}, "'--practice' needs '--child NAME'"},
+        {{"--practice=1", "--child", "Ada"}, "option '--practice' takes no value"},
+        {{"--csv"}, "'--csv' goes with '--report'"},
+        {{"--out", "x.html"}, "'--out' goes with '--report'"},
+        {{"--report", "--out", ""}, "'--out' needs a value that is not empty"},
+        {{"--records", ""}, "'--records' needs a value that is not empty"},
+        {{"--child", "Ada", "--records", "a", "--records", "b"},
+         "'--records' is given once, except with '--report'"},
+        {{"--report", "--child", "Ada", "--practice"},
+         "'--practice' is for the drill, not for '--report'"},
+        {{"--report", "--report"}, "'--report' is given twice"},
+    };
+    for (const Case& c : cases) {
+        const auto outcome = parse(c.args);
+        EXPECT_EQ(outcome.action, Action::exit) << c.error;
+        EXPECT_EQ(outcome.status, 2) << c.error;
+        EXPECT_EQ(outcome.error, c.error + " (try 'sumbuddy --help')");
+        EXPECT_EQ(outcome.error.find('\n'), std::string::npos);
+    }
+}
+
 }  // namespace

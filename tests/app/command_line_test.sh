@@ -36,5 +36,22 @@ for args in "--bogus" "-x" "extra" "--help=1"; do
   [[ -s "$out/refused.out" ]] && fail "$args wrote to standard output"
 done
 
+# Names a child's record refuses, and options that do not go together, the same way.
+refuse_names=("" "   " $'Ada\xff' $'\u200fAda' $'Ada\nBob' "$(printf 'x%.0s' {1..41})")
+for name in "${refuse_names[@]}"; do
+  run refused --child "$name"
+  status=$(cat "$out/refused.status")
+  [[ $status == 2 ]] || fail "--child '$name': status $status"
+  [[ $(wc -l <"$out/refused.err") == 1 ]] || fail "--child '$name': standard error is not one line"
+  grep -q "^Sumbuddy: the child's name .*(try 'sumbuddy --help')$" "$out/refused.err" ||
+    fail "--child '$name': $(cat "$out/refused.err")"
+done
+for args in "--practice" "--csv" "--out x.html" "--report --practice"; do
+  # shellcheck disable=SC2086  # each case is its words
+  run refused $args
+  [[ $(cat "$out/refused.status") == 2 ]] || fail "$args: status $(cat "$out/refused.status")"
+  [[ $(wc -l <"$out/refused.err") == 1 ]] || fail "$args: standard error is not one line"
+done
+
 [[ $failed == 0 ]] && echo "the command line answers and refuses before a window opens"
 exit "$failed"

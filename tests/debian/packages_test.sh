@@ -82,7 +82,7 @@ done
 root="$scratch/unpacked tree"
 dpkg-deb -x "$program_deb" "$root"
 depends=$(dpkg-deb -f "$program_deb" Depends)
-for library in libc6 libsdl2-2.0-0 libpng16-16; do
+for library in libc6 libsdl2-2.0-0 libpng16-16 libsqlite3-0; do
   [[ $depends == *"$library ("* ]] || fail "Depends lacks a versioned $library: $depends"
 done
 metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)

@@ -61,8 +61,9 @@ problem in big digits on a yellow card, with counting circles for adding and
 taking away, and answers by clicking the digit icons along the bottom.
 .
 A right answer climbs up a run of tones and counts towards the total; after a
-wrong one the right answer is shown in green. Nothing is stored and nothing
-goes on the network.")
+wrong one the right answer is shown in green. Nothing is stored unless a
+family asks for a child's record (sumbuddy --child NAME, read back with
+sumbuddy --report), and nothing goes on the network.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME sumbuddy-toolkit-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)

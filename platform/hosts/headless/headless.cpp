@@ -27,6 +27,9 @@ struct Step {
 class HeadlessHost final : public host::Host {
   public:
     uint64_t now_us() override { return clock_us; }
+    int64_t utc_now_ms() override {
+        return utc_base_ms + static_cast<int64_t>((clock_us - utc_base_us) / 1000);
+    }
 
     void sleep_until_us(uint64_t time_us) override {
         // A sleep until input with none coming ends where the idle limit ends the program.
@@ -165,9 +168,13 @@ class HeadlessHost final : public host::Host {
         new_watchers.clear();
         idle_limit_us = kDefaultIdleLimitUs;
         coarse_us = 0;
+        utc_base_ms = kResetUtcMs;
+        utc_base_us = 0;
     }
 
     uint64_t clock_us = 0;
+    int64_t utc_base_ms = kResetUtcMs;
+    uint64_t utc_base_us = 0;
     std::vector<host::InputEvent> queue;  // input not yet pumped
     std::vector<Step> steps;
     size_t next_step = 0;
@@ -211,6 +218,11 @@ void reset(const host::Program& program) {
 
 uint64_t now_us() {
     return the_host().clock_us;
+}
+
+void set_utc_ms(int64_t utc_ms) {
+    the_host().utc_base_ms = utc_ms;
+    the_host().utc_base_us = the_host().clock_us;
 }
 
 void send(const host::InputEvent& e) {

@@ -42,6 +42,12 @@ void set_coarse_sleeps(uint64_t sleep_us);
 
 uint64_t now_us();
 
+// The wall clock the host gives (host::Host::utc_now_ms): it moves with the virtual clock
+// from the time set here. Reset sets 2026-12-31T09:00:00Z at virtual time 0; setting it
+// again makes it jump (backwards too), as a user setting the clock does.
+constexpr int64_t kResetUtcMs = 1798707600000;
+void set_utc_ms(int64_t utc_ms);
+
 // ---- Input, effective at once (as if it arrived at the current virtual time) ---------
 // Each is queued and handed to the machine through the host's pump, as real input is.
 void move(int x, int y);

@@ -3,8 +3,8 @@
 // Programs reach the host through the machine; their `main` calls sdl_host::install()
 // first.
 //
-//   window  titled with the program's name (host::Program); the visible page with the
-//           mouse cursor, the 4:3 display area scaled by the largest whole factor that
+//   window  titled with the program's title or name (host::window_title); the visible page
+//           with the mouse cursor, the 4:3 display area scaled by the largest whole factor that
 //           fits, black bars around it (hosts/common/picture_layout.h).
 //           Created at the first present, sized to about 90% of the usable desktop.
 //   keys    the hot keys of hosts/common/hot_keys.h; no other key is kept from the program.

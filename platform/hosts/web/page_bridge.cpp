@@ -56,6 +56,31 @@ EM_JS(void, page_goodbye, (), {
 EM_JS(void, page_name_program, (const char* name, const char* folder), {
     SumbuddyPage.nameProgram(UTF8ToString(name), UTF8ToString(folder));
 });
+EM_JS(void, page_set_title, (const char* title), {
+    SumbuddyPage.setTitle(UTF8ToString(title));
+});
+EM_JS(int, page_address_parameter, (const char* name, char* out, int size), {
+    var value = SumbuddyPage.addressParameter(UTF8ToString(name));
+    if (value === null) return -1;
+    var length = lengthBytesUTF8(value);
+    if (size > 0) stringToUTF8(value, out, size);
+    return length;
+});
+EM_JS(void, page_note, (const char* text), {
+    SumbuddyPage.note(UTF8ToString(text));
+});
+EM_JS(void, page_records_put, (const char* kind, const char* key, const char* text, const char* failed_note), {
+    var note = UTF8ToString(failed_note);
+    SumbuddyPage.records.put(UTF8ToString(kind), UTF8ToString(key), UTF8ToString(text), function (ok) {
+        if (!ok) SumbuddyPage.note(note);
+    });
+});
+EM_JS(int, page_records_read, (const char* kind), {
+    return SumbuddyPage.readRecords(UTF8ToString(kind));
+});
+EM_JS(void, page_records_take, (char* out, int size), {
+    SumbuddyPage.takeRecords(out, size);
+});
 // clang-format on
 
 namespace web_host {

@@ -30,5 +30,22 @@ void page_audio_mute(int muted);
 void page_console(const char* text, int length);
 // The program's name titles the page and starts its messages; its folder names F12's files.
 void page_name_program(const char* name, const char* folder);
+// The page's title (the browser's), when it differs from the program's name.
+void page_set_title(const char* title);
+// The value of parameter `name` of the page's address, decoded: its length in bytes, with
+// up to size - 1 bytes of it and a NUL in out; 0 for a parameter without a value; -1 when
+// the address has no such parameter.
+int page_address_parameter(const char* name, char* out, int size);
+// A line under the picture.
+void page_note(const char* text);
+// Records in the browser's IndexedDB, each a line of text in an object store of its kind
+// ("cards", "turns"), put in a transaction of its own (key "": the next number); should it
+// fail, `failed_note` is shown under the picture. page_records_read reads every record of a
+// kind at once, in key order, the lines joined with '\n', and waits for them (Asyncify): it
+// returns their length in UTF-8 bytes (-1: the browser keeps no records for the page), and
+// page_records_take copies them (size: that length + 1).
+void page_records_put(const char* kind, const char* key, const char* text, const char* failed_note);
+int page_records_read(const char* kind);
+void page_records_take(char* out, int size);
 void page_goodbye();
 }

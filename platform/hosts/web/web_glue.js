@@ -145,6 +145,10 @@ var SumbuddyPage = (function () {
     document.title = name;
     pictureStem = folder || "picture";
   };
+  // The page's title, when it says more than the program's name.
+  page.setTitle = function (title) {
+    document.title = title;
+  };
 
   // F12: the picture (without the pointer) downloaded as a PNG file.
   page.savePicture = function (rgba, w, h) {
@@ -292,6 +296,132 @@ var SumbuddyPage = (function () {
     audio.context = null;
     audio.running = false;
     audio.pending = [];
+  };
+
+  // The page's address: the value of a parameter (?name=value&flag), "" for one without a
+  // value, null when it is absent.
+  page.addressParameter = function (name) {
+    try {
+      return new URLSearchParams(location.search).get(name);
+    } catch (e) {
+      return null;
+    }
+  };
+
+  // A line under the picture, for the person beside the child.
+  page.note = function (text) {
+    var line = document.getElementById("note");
+    if (!line) {
+      line = document.createElement("div");
+      line.id = "note";
+      line.setAttribute("role", "status");
+      document.body.appendChild(line);
+    }
+    line.textContent = text;
+  };
+
+  // Records the program keeps in the browser's IndexedDB, a database of the program's own
+  // ("<folder>-records") with an object store for each kind of record: each record a line of
+  // text, put in a transaction of its own. A key of "" counts up by itself. The first use
+  // asks the browser to keep the storage (persistent storage), so that it is not cleared
+  // when space runs short.
+  var kRecordKinds = ["cards", "turns"];
+  var records = { db: null, opening: null, failed: false };
+  // Opens the database at `version` (undefined: as it is), making the stores it lacks; a
+  // database that lacks some without an upgrade (made empty by someone else) is opened
+  // again one version up.
+  function openDatabase(name, version, resolve, failed) {
+    var request = version === undefined ? indexedDB.open(name) : indexedDB.open(name, version);
+    request.onupgradeneeded = function () {
+      var db = request.result;
+      kRecordKinds.forEach(function (kind) {
+        if (!db.objectStoreNames.contains(kind)) db.createObjectStore(kind, { autoIncrement: true });
+      });
+    };
+    request.onsuccess = function () {
+      var db = request.result;
+      var whole = kRecordKinds.every(function (kind) { return db.objectStoreNames.contains(kind); });
+      if (whole) return resolve(db);
+      var next = db.version + 1;
+      db.close();
+      if (version !== undefined && version >= next) return failed();
+      openDatabase(name, next, resolve, failed);
+    };
+    request.onerror = failed;
+    request.onblocked = failed;
+  }
+  function openRecords() {
+    if (records.db || records.failed) return Promise.resolve(records.db);
+    if (records.opening) return records.opening;
+    records.opening = new Promise(function (resolve) {
+      var failed = function () {
+        records.failed = true;
+        resolve(null);
+      };
+      try {
+        if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+        openDatabase((pictureStem || "program") + "-records", undefined, function (db) {
+          records.db = db;
+          // Another page of the program that must make its stores asks this one to let go.
+          db.onversionchange = function () {
+            db.close();
+            records.db = null;
+            records.opening = null;
+          };
+          resolve(db);
+        }, failed);
+      } catch (e) {
+        failed();
+      }
+    });
+    return records.opening;
+  }
+  page.records = {
+    // Puts one record; `done(ok)` is told whether it was kept, once it is.
+    put: function (kind, key, text, done) {
+      openRecords().then(function (db) {
+        if (!db) return done && done(false);
+        try {
+          var t = db.transaction(kind, "readwrite");
+          if (key === "") t.objectStore(kind).add(text);
+          else t.objectStore(kind).put(text, key);
+          t.oncomplete = function () { if (done) done(true); };
+          t.onerror = t.onabort = function () { if (done) done(false); };
+        } catch (e) {
+          if (done) done(false);
+        }
+      });
+    },
+    // Every record of a kind in key order, as lines; null without a store.
+    read: function (kind) {
+      return openRecords().then(function (db) {
+        if (!db) return null;
+        return new Promise(function (resolve) {
+          try {
+            var r = db.transaction(kind, "readonly").objectStore(kind).getAll();
+            r.onsuccess = function () { resolve(r.result.join("\n")); };
+            r.onerror = function () { resolve(null); };
+          } catch (e) {
+            resolve(null);
+          }
+        });
+      });
+    },
+  };
+  // The same for the program's thread, which waits for it (Asyncify): the length of the
+  // text in UTF-8 bytes, or -1; takeRecords then copies the text into the program's memory.
+  var lastRead = "";
+  page.readRecords = function (kind) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      page.records.read(kind).then(function (text) {
+        lastRead = text === null ? "" : text;
+        wakeUp(text === null ? -1 : lengthBytesUTF8(text));
+      });
+    });
+  };
+  page.takeRecords = function (out, size) {
+    stringToUTF8(lastRead, out, size);
+    lastRead = "";
   };
 
   page.goodbye = function () {

@@ -31,6 +31,7 @@ void PageHost::stop() {
 void install(const host::Program& program) {
     host::set_program(program);
     page_name_program(program.name, program.folder);
+    if (program.title != nullptr) page_set_title(program.title);
     host::install(the_host());
 }
 
