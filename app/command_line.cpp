@@ -21,7 +21,15 @@ struct OptionSpec {
 
 // The options that run the drill. --help and --version are answered before these.
 const std::vector<OptionSpec>& options_table() {
-    static const std::vector<OptionSpec> table = {};
+    static const std::vector<OptionSpec> table = {
+        {"language", "LANG",
+         "texts in LANG (fr, de, es, pt_BR, it, nl, sv, pl, uk)",
+         [](Options& options, std::string_view value) -> std::string {
+             if (value.empty()) return "option '--language' needs a value (LANG)";
+             options.language = std::string(value);
+             return "";
+         }},
+    };
     return table;
 }
 

@@ -13,7 +13,9 @@
 namespace command_line {
 
 // What the options ask for. Options that later features add keep their values here.
-struct Options {};
+struct Options {
+    std::string language;  // --language: the texts' language ("fr", "pt_BR"), empty: as set
+};
 
 struct Outcome {
     enum class Action { run, exit } action = Action::run;

@@ -1,4 +1,6 @@
 // Sumbuddy: an arithmetic flash-card drill for young children, in its window.
+#include <clocale>
+
 #include "app/command_line.h"
 #include "app/sumbuddy.h"
 #include "hosts/sdl/sdl_host.h"
@@ -10,5 +12,11 @@ int main(int argc, char** argv) {
         return command_line::report(outcome, "Sumbuddy");
     }
     sdl_host::install({.name = "Sumbuddy", .folder = "sumbuddy"});
+    // The catalogs' language; a locale the machine lacks leaves the C.UTF-8 one for the rest.
+    if (std::setlocale(LC_ALL, "") == nullptr) std::setlocale(LC_ALL, "C.UTF-8");
+    toolkit::load_translations({.option = outcome.options.language,
+                                .program_domain = kTextDomain,
+                                .locale_folder = "",
+                                .env = nullptr});
     return sumbuddy_main();
 }

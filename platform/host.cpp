@@ -55,6 +55,18 @@ void set_program(const Program& p) {
     the_program = p;
 }
 
+namespace {
+Translator the_translator = nullptr;
+}  // namespace
+
+void set_translator(Translator translator) {
+    the_translator = translator;
+}
+
+const char* tr(const char* message) {
+    return the_translator ? the_translator(message) : message;
+}
+
 Host& installed() {
     Host* h = current.load(std::memory_order_acquire);
     return h ? *h : *the_null_host;
