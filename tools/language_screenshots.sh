@@ -72,7 +72,7 @@ for language in "${languages[@]}"; do
   for _ in $(seq 100); do
     shot "$out/$language-card.png"
     convert "$out/$language-card.png" -crop 165x28+405+403 -depth 8 -format %c histogram:info:- |
-      grep -q -e '#FF5555' -e '#55FF55' && break
+      grep -q -e '#AA0000' -e '#00AA00' && break
     sleep 0.05
   done
   # Back on the main screen after the turn's five cards: answer the rest with 0.
