@@ -3,20 +3,23 @@
 
 #include "app/command_line.h"
 #include "app/sumbuddy.h"
+#include "host.h"
 #include "hosts/sdl/sdl_host.h"
 
 int main(int argc, char** argv) {
-    // The command line is answered before anything opens a window.
-    const command_line::Outcome outcome = command_line::parse(argc, argv);
-    if (outcome.action == command_line::Outcome::Action::exit) {
-        return command_line::report(outcome, "Sumbuddy");
-    }
-    sdl_host::install({.name = "Sumbuddy", .folder = "sumbuddy"});
     // The catalogs' language; a locale the machine lacks leaves the C.UTF-8 one for the rest.
     if (std::setlocale(LC_ALL, "") == nullptr) std::setlocale(LC_ALL, "C.UTF-8");
+    host::set_program({.name = "Sumbuddy", .folder = "sumbuddy"});
+    // The command line is answered before anything opens a window.
+    command_line::Outcome outcome = command_line::parse(argc, argv);
     toolkit::load_translations({.option = outcome.options.language,
                                 .program_domain = kTextDomain,
                                 .locale_folder = "",
                                 .env = nullptr});
+    if (outcome.action == command_line::Outcome::Action::exit) {
+        outcome = command_line::parse(argc, argv);  // again, in the language in force
+        return command_line::report(outcome, "Sumbuddy");
+    }
+    sdl_host::install({.name = "Sumbuddy", .folder = "sumbuddy"});
     return sumbuddy_main();
 }

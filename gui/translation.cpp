@@ -192,7 +192,9 @@ std::string load_translations(const TranslationSetup& setup) {
     }
     if (chosen.empty()) {
         if (!setup.option.empty()) {
-            std::fprintf(stderr, "%s: %s\n", name, "no texts in that language; English is used");
+            // Said before the catalog is there: in English.
+            std::fprintf(stderr, "%s: no texts in the language %s; English is used\n", name,
+                         std::string(setup.option).c_str());
         }
         return "";
     }

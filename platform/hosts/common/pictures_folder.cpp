@@ -105,7 +105,8 @@ bool save_snapshot(const uint8_t* pixels, int width, int height, const host::Rgb
     const std::string path = new_snapshot_path(pictures_folder(), now);
     const bool ok = snapshot::write_png(path, pixels, width, height, palette);
     std::fprintf(stderr,
-                 ok ? "%s: picture saved as %s\n" : "%s: could not save the picture as %s\n",
+                 ok ? host::tr("%s: picture saved as %s\n")
+                    : host::tr("%s: could not save the picture as %s\n"),
                  host::program().name, path.c_str());
     return ok;
 }
