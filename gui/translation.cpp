@@ -185,6 +185,7 @@ std::string load_translations(const TranslationSetup& setup) {
 
     std::string chosen;
     for (const std::string& language : languages) {
+        if (language == "en" || language.starts_with("en_")) break;  // English is asked for
         if (is_file(catalog_path(folder, language, setup.program_domain))) {
             chosen = language;
             break;

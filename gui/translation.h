@@ -9,7 +9,8 @@
 //   3. the first of LC_ALL, LC_MESSAGES and LANG that is set; exactly "C" or "POSIX"
 //      (or C.<codeset>) means English.
 // A language "pt_BR.UTF-8@x" is looked for as pt_BR, then pt. The first language with a
-// catalog of the program's domain is used, whether or not the machine has its locale.
+// catalog of the program's domain is used, whether or not the machine has its locale; an
+// English one ("en", "en_GB") before it ends the search in English.
 //
 // With no catalog in force every lookup gives back its text unchanged and the font keeps
 // code page 437, so the program draws exactly what it did before it was translated.
