@@ -75,6 +75,7 @@ void add_candidates(std::string_view name, std::vector<std::string>& out) {
     if (underscore != std::string::npos) add(language.substr(0, underscore));
 }
 
+#ifndef __EMSCRIPTEN__
 std::string executable_folder() {
     char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -87,6 +88,7 @@ bool is_folder(const std::string& path) {
     std::error_code error;
     return !path.empty() && std::filesystem::is_directory(path, error);
 }
+#endif
 
 std::string default_locale_folder() {
 #ifdef __EMSCRIPTEN__

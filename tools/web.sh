@@ -4,7 +4,8 @@
 #   tools/web.sh build tour     builds the toolkit tour's site folder: build-web/tour/site
 #   tools/web.sh serve [PORT]   builds, then serves it at http://127.0.0.1:PORT/sumbuddy/ (8640)
 #   tools/web.sh serve tour [PORT]   the tour's, at http://127.0.0.1:PORT/tour/
-#   tools/web.sh test           builds, then plays it in headless Chromium (tests/web)
+#   tools/web.sh test           builds, then plays it in headless Chromium (tests/web), in
+#                               English and in other languages
 #   tools/web.sh figures [REV]  builds, then prints start-up, idle CPU, latency and size figures;
 #                               with REV (a branch or commit), REV's site is built too (in
 #                               /tmp/web-before) and measured first, in the same run
@@ -69,7 +70,8 @@ case "${1:-}" in
     build
     node_modules
     need chromium "Debian package chromium"
-    exec node tests/web/browser_test.mjs "$out/site"
+    node tests/web/browser_test.mjs "$out/site"
+    exec node tests/web/language_test.mjs "$out/site"
     ;;
   figures)
     build
