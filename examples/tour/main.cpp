@@ -4,5 +4,7 @@
 
 int main() {
     sdl_host::install({.name = "Toolkit tour", .folder = "tour"});
+    toolkit::load_translations(
+        {.option = "", .program_domain = kTourDomain, .locale_folder = "", .env = nullptr});
     return tour_main();
 }
