@@ -1,15 +1,13 @@
 #include "gui/translation.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <unordered_map>
 
 #include "gui/catalog.h"
@@ -27,7 +25,7 @@ namespace toolkit {
 namespace {
 
 // The catalogs are no bigger than this; a larger file is not one of ours.
-constexpr std::uintmax_t kMaxCatalogBytes = 1 << 20;
+constexpr size_t kMaxCatalogBytes = 1 << 20;
 
 struct Texts {
     std::string utf8;
@@ -81,12 +79,14 @@ std::string executable_folder() {
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
     if (length <= 0) return "";
     path[length] = '\0';
-    return std::filesystem::path(path).parent_path().string();
+    const std::string whole(path);
+    const size_t slash = whole.rfind('/');
+    return slash == std::string::npos ? "" : whole.substr(0, slash);
 }
 
 bool is_folder(const std::string& path) {
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_directory(path, error);
+    struct stat s {};
+    return !path.empty() && stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
 }
 #endif
 
@@ -109,26 +109,34 @@ std::string catalog_path(const std::string& folder, const std::string& language,
 }
 
 bool is_file(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    struct stat s {};
+    return stat(path.c_str(), &s) == 0 && S_ISREG(s.st_mode);
 }
 
 // The catalog at `path`, or nothing with the reason.
 std::optional<Catalog> read_catalog(const std::string& path, std::string* error) {
-    std::error_code code;
-    const std::uintmax_t size = std::filesystem::file_size(path, code);
-    if (code || size > kMaxCatalogBytes) {
-        *error = code ? code.message() : "too big for a catalog";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        *error = "could not be opened";
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in) {
+    std::string bytes;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 &&
+           bytes.size() + got <= kMaxCatalogBytes)
+        bytes.append(chunk, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
         *error = "could not be read";
         return std::nullopt;
     }
-    return Catalog::parse(bytes.str(), error);
+    if (got > 0) {
+        *error = "too big for a catalog";
+        return std::nullopt;
+    }
+    return Catalog::parse(bytes, error);
 }
 
 const char* translate_host_message(const char* message) {
