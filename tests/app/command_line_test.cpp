@@ -76,8 +76,7 @@ TEST(CommandLineTest, LanguageIsTakenInEitherFormAndListedInTheHelp) {
         EXPECT_EQ(outcome.options.language, "pt_BR");
     }
     EXPECT_EQ(parse({"--language", "fr", "--language", "uk"}).options.language, "uk");
-    EXPECT_NE(parse({"--help"}).output.find("--language LANG  texts in LANG"),
-              std::string::npos);
+    EXPECT_NE(parse({"--help"}).output.find("--language LANG  texts in LANG"), std::string::npos);
 }
 
 }  // namespace
