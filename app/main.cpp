@@ -1,14 +1,12 @@
 // Sumbuddy: an arithmetic flash-card drill for young children, in its window.
-#include <clocale>
-
 #include "app/command_line.h"
 #include "app/sumbuddy.h"
 #include "host.h"
 #include "hosts/sdl/sdl_host.h"
 
 int main(int argc, char** argv) {
-    // The catalogs' language; a locale the machine lacks leaves the C.UTF-8 one for the rest.
-    if (std::setlocale(LC_ALL, "") == nullptr) std::setlocale(LC_ALL, "C.UTF-8");
+    // The catalogs are read without the C library's locale, which stays "C" as it always
+    // was: a locale the machine lacks still picks its language's catalog.
     host::set_program({.name = "Sumbuddy", .folder = "sumbuddy"});
     // The command line is answered before anything opens a window.
     command_line::Outcome outcome = command_line::parse(argc, argv);
