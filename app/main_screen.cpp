@@ -83,7 +83,7 @@ void init_menu() {
     draw_title_bar();
 
     // TRANSLATORS: the menu-bar buttons. "File" holds at most 6 characters (the Options
-    // button begins 60 pixels to its right); "Options" at most 28.
+    // button begins 60 pixels to its right); "Options" at most 19.
     filemenubutton.init(10, 0, BLUE, WHITE, WHITE, BLUE, drawn_text("File"));
     optionmenubutton.init(70, 0, BLUE, WHITE, WHITE, BLUE, drawn_text("Options"));
     filemenubutton.show();

@@ -38,8 +38,8 @@ const std::vector<Place>& places() {
         {"", "Max Num.", "Options menu row", 9},
         // From x 10, 8 pixels of margin: it must end before the Options button at x 70.
         {"", "File", "menu-bar button", 6},
-        // From x 70: before the title at x 320.
-        {"", "Options", "menu-bar button", 28},
+        // From x 70, well before the title at x 320: the button keeps 19 characters.
+        {"", "Options", "menu-bar button", 19},
         // Right-aligned at x 632: clear of the title, which ends at x 384.
         {"", "Some pictures are missing", "title-bar note", 30},
         // The box from x 400, 175 wide; the text from x 405, 24 pixels a character.

@@ -46,7 +46,7 @@ const std::vector<Place> kPlaces = {
     {"Window", 7},
     {"Open", 9},
     {"Park", 9},
-    {"Sound", 20},
+    {"Sound", 19},
     {"Play", 9},
     {"Stop", 9},
     {"Faster", 9},
