@@ -9,7 +9,8 @@ namespace toolkit {
 
 void vreport(const char* subject, const char* format, va_list args) {
     char what[160];
-    std::vsnprintf(what, sizeof what, format, args);
+    // In the language in force: the toolkit's catalog has the format (host::tr).
+    std::vsnprintf(what, sizeof what, host::tr(format), args);
     // One write, so that the line is not split by another thread's output.
     const std::string line =
         std::string(host::program().name) + ": " + subject + ": " + what + "\n";
