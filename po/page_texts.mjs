@@ -1,9 +1,9 @@
 // Writes the web page's own texts in every language of the toolkit's catalogs, as a script
 // the page reads before its start:
 //   window.SumbuddyPageTexts = {"fr": {"Goodbye": "Au revoir", ...}, ...};
-// The page's texts are the translated entries without a context that do not end in a line
-// break (the hosts' messages on standard error all do, and the page has no use for them).
-//   node page_texts.mjs OUTPUT PO_FILE...   (each PO_FILE named <language>.po)
+// The page's texts are those of PAGE_POT (what xgettext finds in the page's scripts); the
+// toolkit's other texts (its messages on standard error) are left out.
+//   node page_texts.mjs OUTPUT PAGE_POT PO_FILE...   (each PO_FILE named <language>.po)
 import { readFileSync, writeFileSync } from "node:fs";
 import { basename } from "node:path";
 
@@ -33,12 +33,13 @@ function entries(po) {
   return found;
 }
 
-const [output, ...poFiles] = process.argv.slice(2);
+const [output, pagePot, ...poFiles] = process.argv.slice(2);
+const pageIds = new Set(entries(readFileSync(pagePot, "utf8")).map((e) => e.id));
 const all = {};
 for (const file of poFiles.sort()) {
   const texts = {};
   for (const e of entries(readFileSync(file, "utf8"))) {
-    if (e.id && e.text && !e.context && !e.id.endsWith("\n")) texts[e.id] = e.text;
+    if (e.id && e.text && !e.context && pageIds.has(e.id)) texts[e.id] = e.text;
   }
   all[basename(file, ".po")] = texts;
 }
