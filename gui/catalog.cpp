@@ -61,11 +61,10 @@ std::optional<Catalog> Catalog::parse(std::string_view bytes, std::string* error
         const std::optional<std::string_view> id = string_at(bytes, originals, i, swapped);
         const std::optional<std::string_view> text = string_at(bytes, translations, i, swapped);
         if (!id || !text) return fail("an entry lies outside the file");
-        if (id->empty()) continue;  // the header
         // Plurals: "id\0plural" and "form 0\0form 1...": the first of each.
         const std::string_view key = id->substr(0, id->find('\0'));
         const std::string_view first = text->substr(0, text->find('\0'));
-        if (first.empty()) continue;
+        if (key.empty() || first.empty()) continue;  // the header, or nothing to look up
         catalog.entries_.emplace(std::string(key), std::string(first));
     }
     return catalog;
