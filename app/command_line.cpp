@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
+
+#include "gui/translation.h"
 
 #include "app/progress/child_name.h"
 #include "app/progress/texts.h"
@@ -13,6 +16,28 @@
 
 namespace command_line {
 namespace {
+
+// The drill's messages on standard error and its help, in the language in force (UTF-8).
+const char* message_text(const char* text) {
+    return toolkit::tr("sumbuddy", text);
+}
+#define N_(text) text
+
+// `pattern` with each "%s" in turn replaced by the next of `values`.
+std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    std::string out;
+    auto value = values.begin();
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' &&
+            value != values.end()) {
+            out.append(*value++);
+            ++i;
+        } else {
+            out.push_back(pattern[i]);
+        }
+    }
+    return out;
+}
 
 struct OptionSpec {
     std::string_view name;        // without the leading "--"
@@ -74,6 +99,15 @@ const std::vector<OptionSpec>& options_table() {
              o.out = std::string(value);
              return error;
          }},
+        // TRANSLATORS: the help of --language; LANG stays as it is.
+        {"language", "LANG", N_("texts in LANG (fr, de, es, pt_BR, it, nl, sv, pl, uk)"),
+         [](Options& options, std::string_view value) -> std::string {
+             if (value.empty())
+                 return fill(message_text("option '--%s' needs a value (%s)"),
+                             {"language", "LANG"});
+             options.language = std::string(value);
+             return "";
+         }},
     };
     return table;
 }
@@ -93,16 +127,16 @@ std::string check_together(const Options& o) {
 }
 
 std::string usage_hint(std::string_view program) {
-    return "try '" + std::string(program) + " --help'";
+    return fill(message_text("try '%s --help'"), {program});
 }
 
 std::string help_text(std::string_view program) {
-    std::string text = "Usage: " + std::string(program) + " [OPTION]...\n";
-    text +=
-        "An arithmetic flash-card drill for young children, played with the mouse alone.\n"
-        "\n"
-        "  -h, --help            show this help and exit\n"
-        "      --version         show the version and exit\n";
+    std::string text = fill(message_text("Usage: %s [OPTION]...\n"), {program});
+    text += message_text(
+        "An arithmetic flash-card drill for young children, played with the mouse alone.\n");
+    text += "\n";
+    text += fill("  -h, --help            %s\n", {message_text("show this help and exit")});
+    text += fill("      --version         %s\n", {message_text("show the version and exit")});
     for (const OptionSpec& spec : options_table()) {
         std::string left = "      --";
         left += spec.name;
@@ -114,14 +148,13 @@ std::string help_text(std::string_view program) {
             left.resize(24, ' ');
         else
             left += "  ";
-        text += left + std::string(spec.help) + "\n";
+        text += left + message_text(std::string(spec.help).c_str()) + "\n";
     }
-    text +=
-        "\n"
-        "Keys: Alt+Enter toggles full screen, F12 saves a picture of the screen,\n"
-        "Ctrl+F8 mutes and unmutes, Alt+F4 closes the window.\n"
-        "The manual page, " +
-        std::string(program) + "(1), says more.\n";
+    text += "\n";
+    text += fill(message_text("Keys: Alt+Enter toggles full screen, F12 saves a picture of the "
+                              "screen,\nCtrl+F8 mutes and unmutes, Alt+F4 closes the window.\n"
+                              "The manual page, %s(1), says more.\n"),
+                 {program});
     return text;
 }
 
@@ -149,7 +182,8 @@ Outcome parse(const std::vector<std::string_view>& args, std::string_view progra
         const std::string_view arg = args[i];
         if (arg == "--") {
             if (i + 1 < args.size()) {
-                return refuse("unexpected argument '" + std::string(args[i + 1]) + "'", program);
+                return refuse(fill(message_text("unexpected argument '%s'"), {args[i + 1]}),
+                              program);
             }
             break;
         }
@@ -159,36 +193,36 @@ Outcome parse(const std::vector<std::string_view>& args, std::string_view progra
         }
         if (arg.size() < 3 || arg.substr(0, 2) != "--") {
             if (arg.size() > 1 && arg[0] == '-') {
-                return refuse("unknown option '" + std::string(arg) + "'", program);
+                return refuse(fill(message_text("unknown option '%s'"), {arg}), program);
             }
-            return refuse("unexpected argument '" + std::string(arg) + "'", program);
+            return refuse(fill(message_text("unexpected argument '%s'"), {arg}), program);
         }
         const std::string_view body = arg.substr(2);
         const size_t equals = body.find('=');
         const std::string_view name = body.substr(0, equals);
         if (name == "help" || name == "version") {
-            return refuse("option '--" + std::string(name) + "' takes no value", program);
+            return refuse(fill(message_text("option '--%s' takes no value"), {name}), program);
         }
         const OptionSpec* spec = nullptr;
         for (const OptionSpec& s : options_table()) {
             if (s.name == name) spec = &s;
         }
         if (spec == nullptr) {
-            return refuse("unknown option '--" + std::string(name) + "'", program);
+            return refuse(fill(message_text("unknown option '--%s'"), {name}), program);
         }
         std::string_view value;
         if (spec->value_name.empty()) {
             if (equals != std::string_view::npos) {
-                return refuse("option '--" + std::string(name) + "' takes no value", program);
+                return refuse(fill(message_text("option '--%s' takes no value"), {name}), program);
             }
         } else if (equals != std::string_view::npos) {
             value = body.substr(equals + 1);
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            return refuse("option '--" + std::string(name) + "' needs a value (" +
-                              std::string(spec->value_name) + ")",
-                          program);
+            return refuse(
+                fill(message_text("option '--%s' needs a value (%s)"), {name, spec->value_name}),
+                program);
         }
         std::string error = spec->take(outcome.options, value);
         if (!error.empty()) return refuse(std::move(error), program);

@@ -20,6 +20,7 @@ struct Options {
     bool csv = false;                  // --csv: the report as every card, for a spreadsheet
     std::string out;                   // --out FILE: where the report goes
     bool practice = false;             // --practice: favour the child's facts not yet fluent
+    std::string language;  // --language: the texts' language ("fr", "pt_BR"), empty: as set
 };
 
 struct Outcome {

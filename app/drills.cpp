@@ -9,7 +9,7 @@ namespace {
 
 // What sets the drills apart.
 struct DrillFace {
-    const char* sign_format;  // the operator sign, then the second operand
+    char sign;  // the operator sign before the second operand (a code page 437 byte)
     bool circles;
     int16_t circle_op;  // 1: the second operand's circles red
     int16_t wipe_x;     // the child's digits are wiped from here after a wrong answer
@@ -18,10 +18,10 @@ struct DrillFace {
 
 const DrillFace& face_of(Drill drill) {
     static const DrillFace faces[] = {
-        {"+%s", true, 0, 45, 125},
-        {"-%s", true, 1, 45, 125},
-        {"X%s", false, 0, 33, 125},
-        {"\xF6%s", false, 0, 45, 120},  // 0xF6: the division sign of the font
+        {'+', true, 0, 45, 125},
+        {'-', true, 1, 45, 125},
+        {'X', false, 0, 33, 125},
+        {'\xF6', false, 0, 45, 120},  // 0xF6: the division sign of code page 437
     };
     return faces[static_cast<int>(drill)];
 }
@@ -117,7 +117,9 @@ void run_drill(Drill drill) {
         bar(33, 33, 327, 327);
         setcolor(BLACK);
         gprintxy(145, 115, "%s", numbers[a]);
-        gprintxy(50, 220, face.sign_format, numbers[b]);
+        // The sign as the code page in force draws it (0xF6 is a letter in some).
+        gprintxy(50, 220, "%c%s", toolkit::drawn_symbol(static_cast<uint8_t>(face.sign)),
+                 numbers[b]);
         gprintxy(50, 250, "___");
         if (face.circles) {
             draw_circles(1, a, face.circle_op);

@@ -40,12 +40,18 @@ void make_sound(int answer_ok) {
         setcolor(GREEN);
         bar(1, 440, 640, 480);  // the old score line
         ++total_right;
-        gprintxy(5, 478, "Total Right: %d", total_right);
-        gprintxy(405, 430, "RIGHT!");
+        // TRANSLATORS: the score line along the bottom, in big letters: at most 26
+        // characters with a score of 100.
+        gprintxy(5, 478, drawn_text("Total Right: %d"), total_right);
+        // TRANSLATORS: the feedback after a right answer, in big letters in a box: at most
+        // 7 characters. Said to a six-year-old.
+        gprintxy(405, 430, "%s", drawn_text("RIGHT!"));
         play_run(kRightFirstHz, kRightStepHz);
     } else {
         setcolor(RED);
-        gprintxy(405, 430, "SORRY");
+        // TRANSLATORS: the feedback after a wrong answer, in big letters in a box: at most
+        // 7 characters. Kind, not scolding: the child tries the next card.
+        gprintxy(405, 430, "%s", drawn_text("SORRY"));
         play_run(kWrongFirstHz, kWrongStepHz);
     }
     nosound();

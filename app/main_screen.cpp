@@ -8,7 +8,9 @@ namespace {
 
 // A child cannot read standard error: when a picture could not be read, the title bar says
 // so too, at its right end, for whoever looks after the program.
-constexpr char kPicturesMissing[] = "Some pictures are missing";
+// TRANSLATORS: the title bar's note, right-aligned; at most 30 characters, so that it keeps
+// clear of the title "Sumbuddy" in the middle of the bar.
+const char* const kPicturesMissing = N_("Some pictures are missing");
 
 void draw_pictures_missing_note() {
     if (icon_file::placeholders_in_use() == 0) return;
@@ -18,7 +20,7 @@ void draw_pictures_missing_note() {
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     settextjustify(RIGHT_TEXT, BOTTOM_TEXT);
     setcolor(RED);
-    gprintxy(getmaxx() - 8, 9, kPicturesMissing);
+    gprintxy(getmaxx() - 8, 9, "%s", drawn_text(kPicturesMissing));
     settextjustify(text.horiz, text.vert);
     settextstyle(text.font, text.direction, text.charsize);
     setcolor(colour);
@@ -58,16 +60,32 @@ void init_mouse() {
 }
 
 void init_menu() {
-    static const char* const file_items[] = {"Add",    "Subtract", "Multiply",
-                                             "Divide", "________", "Exit"};
-    static const char* const option_items[] = {"# Cards", "Table", "Max Num."};
-    for (int i = 0; i < 6; ++i) std::strcpy(filemenuarray[i + 1], file_items[i]);
-    for (int i = 0; i < 3; ++i) std::strcpy(optionmenuarray[i + 1], option_items[i]);
+    // TRANSLATORS: the File menu's rows: at most 9 characters each (the menu cuts a longer
+    // one). The row of underscores is a separator and stays as it is.
+    const char* const file_items[] = {
+        drawn_text("Add"), drawn_text("Subtract"), drawn_text("Multiply"), drawn_text("Divide"),
+        "________",        drawn_text("Exit"),
+    };
+    // TRANSLATORS: the Options menu's rows, at most 9 characters each: how many cards a turn
+    // has, which times table to practise, and the highest number the cards use.
+    const char* const option_items[] = {
+        drawn_text("# Cards"),
+        drawn_text_in("times table", "Table"),
+        drawn_text("Max Num."),
+    };
+    auto copy_row = [](char(&row)[10], const char* text) {
+        std::strncpy(row, text, sizeof row - 1);
+        row[sizeof row - 1] = '\0';
+    };
+    for (int i = 0; i < 6; ++i) copy_row(filemenuarray[i + 1], file_items[i]);
+    for (int i = 0; i < 3; ++i) copy_row(optionmenuarray[i + 1], option_items[i]);
 
     draw_title_bar();
 
-    filemenubutton.init(10, 0, BLUE, WHITE, WHITE, BLUE, "File");
-    optionmenubutton.init(70, 0, BLUE, WHITE, WHITE, BLUE, "Options");
+    // TRANSLATORS: the menu-bar buttons. "File" holds at most 6 characters (the Options
+    // button begins 60 pixels to its right); "Options" at most 19.
+    filemenubutton.init(10, 0, BLUE, WHITE, WHITE, BLUE, drawn_text("File"));
+    optionmenubutton.init(70, 0, BLUE, WHITE, WHITE, BLUE, drawn_text("Options"));
     filemenubutton.show();
     optionmenubutton.show();
 

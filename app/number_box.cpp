@@ -102,14 +102,20 @@ int NumberSelectionBox::run(int min, int max, int value, const char* text) {
 }
 
 void set_num_cards() {
-    run_option_dialog({230, 40, 135, 70, "Cards Per Turn", 1, 100}, &num_cards);
+    // TRANSLATORS: the header of the dialog for the number of cards: at most 15 characters.
+    run_option_dialog({230, 40, 135, 70, drawn_text("Cards Per Turn"), 1, 100}, &num_cards);
 }
 
 void set_table() {
-    run_option_dialog({130, 40, 375, 70, "Table to Practice (Use -1 for Random Numbers)", -1, 12},
-                      &table);
+    // TRANSLATORS: the header of the dialog for the times table to practise (the second
+    // number of every card; -1 draws it at random): at most 45 characters.
+    run_option_dialog(
+        {130, 40, 375, 70, drawn_text("Table to Practice (Use -1 for Random Numbers)"), -1, 12},
+        &table);
 }
 
 void set_max_num() {
-    run_option_dialog({230, 40, 180, 70, "Highest Random Number", 9, 12}, &max_num);
+    // TRANSLATORS: the header of the dialog for the highest number the cards use: at most 21
+    // characters.
+    run_option_dialog({230, 40, 180, 70, drawn_text("Highest Random Number"), 9, 12}, &max_num);
 }

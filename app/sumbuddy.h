@@ -9,6 +9,25 @@
 
 #include "bgi/graphics.h"
 #include "gui/gui.h"
+#include "gui/translation.h"
+
+// ---- Texts in the language in force ------------------------------------------------------
+
+// The drill's text domain: its catalogs are po/sumbuddy/<language>.po.
+inline constexpr const char* kTextDomain = "sumbuddy";
+// A text the screen draws, in the code page in force (the text itself in English).
+inline const char* drawn_text(const char* text) {
+    return toolkit::tr_drawn(kTextDomain, text);
+}
+inline const char* drawn_text_in(const char* context, const char* text) {
+    return toolkit::tr_drawn(kTextDomain, context, text);
+}
+// A message for standard error, in UTF-8.
+inline const char* message_text(const char* text) {
+    return toolkit::tr(kTextDomain, text);
+}
+// Marks a text for the catalogs where it is looked up later.
+#define N_(text) text
 
 // ---- Global objects, in the order they are constructed -------------------------------
 

@@ -169,6 +169,12 @@ function(sumbuddy_web_site target)
     -sDYNAMIC_EXECUTION=0
     "SHELL:--pre-js ${web}/web_glue.js"
     ${embed})
+  # The page's own texts in the toolkit's languages (po/CMakeLists.txt) go with every site.
+  get_property(page_texts GLOBAL PROPERTY SUMBUDDY_PAGE_TEXTS)
+  if(page_texts)
+    list(APPEND copied ${page_texts})
+    add_dependencies(${target} page_texts)
+  endif()
   # The site is assembled after linking, so a change to a page file links again too.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                ${web}/web_glue.js ${arg_PICTURES} ${copied} ${arg_ICONS} ${made}/index.html

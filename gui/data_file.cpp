@@ -235,9 +235,9 @@ std::string describe(Fault fault, int error) {
         case Fault::none:
             return "opened";
         case Fault::not_found:
-            return "file not found";
+            return host::tr("file not found");
         case Fault::not_regular:
-            return "not a regular file";
+            return host::tr("not a regular file");
         case Fault::unreadable:
             return std::strerror(error);
     }

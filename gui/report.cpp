@@ -9,8 +9,10 @@ namespace toolkit {
 
 namespace {
 
-// Whatever its length: a path in the text may be long.
-std::string vtext(const char* format, va_list args) {
+// Whatever its length: a path in the text may be long. In the language in force: the
+// toolkit's catalog has the format (host::tr).
+std::string vtext(const char* untranslated, va_list args) {
+    const char* format = host::tr(untranslated);
     va_list again;
     va_copy(again, args);
     const int length = std::vsnprintf(nullptr, 0, format, again);

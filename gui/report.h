@@ -1,6 +1,7 @@
 // The toolkit's one way of saying what went wrong with a file or a widget: one line on
 // standard error, "<program>: <subject>: <what>", after the name the program gave itself
-// when it installed its host. Nothing is reported to the caller.
+// when it installed its host, in the language in force (the format is looked up in the
+// toolkit's catalog). Nothing is reported to the caller.
 #pragma once
 
 #include <cstdarg>

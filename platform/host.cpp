@@ -63,6 +63,18 @@ const char* window_title() {
     return the_program.title != nullptr ? the_program.title : the_program.name;
 }
 
+namespace {
+Translator the_translator = nullptr;
+}  // namespace
+
+void set_translator(Translator translator) {
+    the_translator = translator;
+}
+
+const char* tr(const char* message) {
+    return the_translator ? the_translator(message) : message;
+}
+
 Host& installed() {
     Host* h = current.load(std::memory_order_acquire);
     return h ? *h : *the_null_host;

@@ -165,6 +165,14 @@ const Program& program();
 // Hosts call this from their install; the program never needs to.
 void set_program(const Program& p);
 
+// The hosts' messages on standard error in the language in force: `tr` gives the text of
+// `message` (UTF-8, with the same printf conversions) from the toolkit's catalog, or the
+// message itself while no translator is set. The toolkit sets the translator when it loads
+// a catalog (gui/translation.h).
+using Translator = const char* (*)(const char* message);
+void set_translator(Translator translator);
+const char* tr(const char* message);
+
 // Makes `h` the host the machine talks to from now on (it must outlive every later call of
 // the machine). Install before the program first uses the machine, or reset the machine
 // (pc::reset) after installing, so that its clock bases come from the new host.

@@ -9,7 +9,8 @@
 #   tools/install-deps.sh --fuzz   what tools/fuzz.sh needs (clang with libFuzzer)
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev libsqlite3-dev)
+packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev libsqlite3-dev
+          gettext)
 # Node.js and npm count as there when their commands are (a Node.js from elsewhere brings
 # its own npm, and Debian's npm package conflicts with it).
 web=(emscripten chromium)

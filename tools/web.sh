@@ -6,8 +6,8 @@
 #   tools/web.sh serve tour [PORT]   the tour's, at http://127.0.0.1:PORT/tour/
 #   tools/web.sh test           builds, then plays it in headless Chromium (tests/web), on a
 #                               desktop and on a phone, a tablet and a laptop, with a child's
-#                               record too; builds examples/hello for the browser on the
-#                               installed browser toolkit
+#                               record too, in English and in other languages; builds
+#                               examples/hello for the browser on the installed browser toolkit
 #   tools/web.sh figures [REV]  builds, then prints start-up, idle CPU, latency and size figures;
 #                               with REV (a branch or commit), REV's site is built too (in
 #                               /tmp/web-before) and measured first, in the same run
@@ -106,6 +106,7 @@ case "${1:-}" in
     node tests/web/phone_test.mjs "$out/site" || status=1
     # A child's record in the page: IndexedDB and the Progress view.
     node tests/web/progress_test.mjs "$out/site" || status=1
+    node tests/web/language_test.mjs "$out/site" || status=1
     exit "$status"
     ;;
   figures)

@@ -18,7 +18,7 @@ void caption() {
     settextjustify(LEFT_TEXT, TOP_TEXT);
     setcolor(DARKGRAY);
     the_mouse.hide();
-    gprintxy(10, kTop - 14, "Animated icons");
+    gprintxy(10, kTop - 14, "%s", tour_text("Animated icons"));
     the_mouse.show();
 }
 

@@ -93,32 +93,32 @@ void init_controls() {
         swatches[i].init(kLeft + 4 + 28 * i, kSwatchTop + 14, 20, 20, kSwatchColors[i]);
     }
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-    loop_tune.init(kLeft + 4, 106, "Play the tune again");
-    capitals.init(kLeft + 4, 122, "Capitals in the form");
-    radios[0].init(kLeft + 4, 160, "Icons move slowly");
-    radios[1].init(kLeft + 4, 176, "Icons move fast");
-    radios[2].init(kLeft + 4, 192, "Icons keep still");
-    clear_button.init(kLeft + 4, 228, "Clear form", 0);
-    hello_button.init(kLeft + 110, 228, "Say hello", 0);
+    loop_tune.init(kLeft + 4, 106, tour_text("Play the tune again"));
+    capitals.init(kLeft + 4, 122, tour_text("Capitals in the form"));
+    radios[0].init(kLeft + 4, 160, tour_text("Icons move slowly"));
+    radios[1].init(kLeft + 4, 176, tour_text("Icons move fast"));
+    radios[2].init(kLeft + 4, 192, tour_text("Icons keep still"));
+    clear_button.init(kLeft + 4, 228, tour_text("Clear form"), 0);
+    hello_button.init(kLeft + 110, 228, tour_text("Say hello"), 0);
     for (int i = 0; i < kPictureButtons; ++i) {
         picture_buttons[i].init(kLeft + 4 + 30 * i, 272, kPictureNames[i], 1);
     }
 }
 
 void show_controls() {
-    caption(kLeft, kSwatchTop, "Window colour");
+    caption(kLeft, kSwatchTop, tour_text("Window colour"));
     for (Colorbutton& swatch : swatches) swatch.show(BLACK);
-    caption(kLeft, 92, "Check boxes");
+    caption(kLeft, 92, tour_text("Check boxes"));
     loop_tune.show();
     loop_tune.check();
     capitals.show();
-    caption(kLeft, 146, "Radio buttons");
+    caption(kLeft, 146, tour_text("Radio buttons"));
     for (Gradio& radio : radios) radio.show();
     choose_radio(0);
-    caption(kLeft, 214, "Text buttons");
+    caption(kLeft, 214, tour_text("Text buttons"));
     clear_button.show();
     hello_button.show();
-    caption(kLeft, 258, "Picture buttons");
+    caption(kLeft, 258, tour_text("Picture buttons"));
     for (Button& button : picture_buttons) button.show();
 }
 
@@ -153,7 +153,7 @@ bool controls_press() {
     if (hello_button.hit()) {
         if (click(hello_button)) {
             const char* name = notes_form_name();
-            status("Hello, %s!", name[0] ? name : "whoever you are");
+            status(tour_text("Hello, %s!"), name[0] ? name : tour_text("whoever you are"));
         }
         return true;
     }

@@ -3,5 +3,9 @@
 #include "examples/tour/tour.h"
 
 int tour_entry(int, char**) {
+    // Its texts in the language in force: LANGUAGE, LC_ALL, LC_MESSAGES, LANG (in the page,
+    // the page's languages, which the host put into LANGUAGE).
+    toolkit::load_translations(
+        {.option = "", .program_domain = kTourDomain, .locale_folder = "", .env = nullptr});
     return tour_main();
 }

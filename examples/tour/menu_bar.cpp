@@ -18,7 +18,11 @@ Menu sound_menu;
 void init_menu(Menu& menu, int x, const char* label, std::initializer_list<const char*> items) {
     std::memset(menu.items, 0, sizeof menu.items);
     int n = 0;
-    for (const char* item : items) std::strcpy(menu.items[++n], item);
+    for (const char* item : items) {
+        ++n;
+        std::strncpy(menu.items[n], item, sizeof menu.items[n] - 1);
+        menu.items[n][sizeof menu.items[n] - 1] = '\0';
+    }
     menu.button.init(x, 0, BLUE, WHITE, WHITE, BLUE, label);
     menu.list.init(x, 11, n, menu.items);
 }
@@ -35,9 +39,13 @@ int track(Menu& menu) {
 }  // namespace
 
 void init_menu_bar() {
-    init_menu(tour_menu, 10, "Tour", {"About", "________", "Quit"});
-    init_menu(window_menu, 60, "Window", {"Open", "Park"});
-    init_menu(sound_menu, 130, "Sound", {"Play", "Stop", "Faster", "Slower"});
+    // TRANSLATORS: the menu bar: "Tour" at most 5 characters, "Window" at most 7 (the
+    // next menu begins there); the menus' rows at most 9.
+    init_menu(tour_menu, 10, tour_text("Tour"),
+              {tour_text("About"), "________", tour_text("Quit")});
+    init_menu(window_menu, 60, tour_text("Window"), {tour_text("Open"), tour_text("Park")});
+    init_menu(sound_menu, 130, tour_text("Sound"),
+              {tour_text("Play"), tour_text("Stop"), tour_text("Faster"), tour_text("Slower")});
 }
 
 MenuCommand menu_bar_press() {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kFields = 3;
 constexpr int kCapacity = 20;  // characters a field takes
-const char* const kLabels[kFields] = {"Name", "Town", "Pet"};
+const char* const kLabels[kFields] = {N_("Name"), N_("Town"), N_("Pet")};
 
 Gwindow notes;
 Gstring fields[kFields];
@@ -48,9 +48,10 @@ void draw_contents() {
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     settextjustify(LEFT_TEXT, CENTER_TEXT);
     setcolor(BLACK);
-    for (int i = 0; i < kFields; ++i) gprintxy(notes.x + 14, field_y(i), "%s", kLabels[i]);
+    for (int i = 0; i < kFields; ++i)
+        gprintxy(notes.x + 14, field_y(i), "%s", tour_text(kLabels[i]));
     setcolor(DARKGRAY);
-    gprintxy(notes.x + 14, notes.y + 150, "Up/Down: next field, Enter: done");
+    gprintxy(notes.x + 14, notes.y + 150, "%s", tour_text("Up/Down: next field, Enter: done"));
     the_mouse.show();
     for (Gstring& field : fields) field.show();
 }
@@ -68,8 +69,8 @@ void resize() {
 }
 
 void confirm_form() {
-    status("Thank you, %s from %s, and hello to %s!", fields[0].getstring(), fields[1].getstring(),
-           fields[2].getstring());
+    status(tour_text("Thank you, %s from %s, and hello to %s!"), fields[0].getstring(),
+           fields[1].getstring(), fields[2].getstring());
 }
 
 int field_hit() {
@@ -121,7 +122,7 @@ bool notes_window_open() {
 
 void open_notes_window() {
     if (window_open) {
-        status("The notes window is open already.");
+        status("%s", tour_text("The notes window is open already."));
         return;
     }
     notes.show();
@@ -132,26 +133,26 @@ void open_notes_window() {
 
 bool close_notes_window() {
     if (!window_open) return false;
-    if (ask(220, 200, "Close the notes window?") != 1) return false;
+    if (ask(220, 200, tour_text("Close the notes window?")) != 1) return false;
     notes.hide();
     window_open = false;
     parked = false;
-    status("Window, Open brings the notes back.");
+    status("%s", tour_text("Window, Open brings the notes back."));
     return true;
 }
 
 void park_notes_window() {
     if (!window_open) {
-        status("Open the notes window first.");
+        status("%s", tour_text("Open the notes window first."));
         return;
     }
     if (parked) {
-        status("The screen under the window is parked in NOTES.w already.");
+        status("%s", tour_text("The screen under the window is parked in NOTES.w already."));
     } else if (notes.write_to_disk()) {
         parked = true;
-        status("The screen under the window is parked in NOTES.w.");
+        status("%s", tour_text("The screen under the window is parked in NOTES.w."));
     } else {
-        status("Could not write NOTES.w; the screen stays in memory.");
+        status("%s", tour_text("Could not write NOTES.w; the screen stays in memory."));
     }
 }
 

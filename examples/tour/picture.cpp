@@ -45,7 +45,7 @@ void caption() {
     settextjustify(LEFT_TEXT, TOP_TEXT);
     setcolor(DARKGRAY);
     the_mouse.hide();
-    gprintxy(kLeft, kTop - 14, "A picture");
+    gprintxy(kLeft, kTop - 14, "%s", tour_text("A picture"));
     the_mouse.show();
 }
 
@@ -93,15 +93,15 @@ bool picture_press() {
     if (picture.LBDCLK()) {
         negative = !negative;
         show_picture();
-        status(negative ? "Double click: the picture turned negative."
-                        : "Double click: the picture is itself again.");
+        status("%s", negative ? tour_text("Double click: the picture turned negative.")
+                              : tour_text("Double click: the picture is itself again."));
         return true;
     }
     const int dx = the_mouse.mousex() - from_x;
     const int dy = the_mouse.mousey() - from_y;
     if (dx * dx + dy * dy > 9) {
         move_picture(picture.bitmapx() + dx, picture.bitmapy() + dy);
-        status("The picture moved to (%d, %d).", picture.bitmapx(), picture.bitmapy());
+        status(tour_text("The picture moved to (%d, %d)."), picture.bitmapx(), picture.bitmapy());
     }
     return true;
 }

@@ -14,7 +14,7 @@ char status_line[80];
 
 // Tour, Quit and a closed window ask the same: the notes typed into the form would be lost.
 bool confirm_quit() {
-    const bool yes = ask(220, 200, "Quit the tour?") == 1;
+    const bool yes = ask(220, 200, tour_text("Quit the tour?")) == 1;
     quit_requested();  // a close while the box was up is answered by the box
     return yes;
 }
@@ -42,7 +42,7 @@ void init_screen_and_mouse() {
 bool run_command(MenuCommand command) {
     switch (command) {
         case MenuCommand::about:
-            ask(220, 200, "Every widget of the toolkit");
+            ask(220, 200, tour_text("Every widget of the toolkit"));
             return true;
         case MenuCommand::quit:
             return confirm_quit();
@@ -113,7 +113,7 @@ int tour_main() {
     SoundQ music;  // the sound queue is installed from here to the end of the tour
     init_tune(music);
     take_quit_requests(1);  // closing the window asks, as Tour, Quit does
-    status("Welcome! Try every control. Tour, Quit ends the tour.");
+    status("%s", tour_text("Welcome! Try every control. Tour, Quit ends the tour."));
 
     bool done = false;
     while (!done) {

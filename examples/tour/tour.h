@@ -12,6 +12,17 @@
 #pragma once
 
 #include "gui/gui.h"
+#include "gui/translation.h"
+
+// ---- texts ----------------------------------------------------------------------------
+// The tour's text domain: its catalogs are po/sumbuddy-tour/<language>.po. Each of its texts
+// is drawn, so each is no longer than its English one, and the layout holds in every
+// language (the status line takes up to 78 characters).
+inline constexpr const char* kTourDomain = "sumbuddy-tour";
+inline const char* tour_text(const char* text) {
+    return toolkit::tr_drawn(kTourDomain, text);
+}
+#define N_(text) text
 
 // ---- tour.cpp -------------------------------------------------------------------------
 // Runs the tour until Quit, or closing its window, is confirmed; 0 when it ends normally.

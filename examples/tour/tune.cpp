@@ -61,7 +61,8 @@ void change_speed(float factor, const char* word) {
     const float speed = std::clamp(music->speed * factor, kFastest, kSlowest);
     music->adjust_speed(speed);
     if (playing) queue_from(current_note());
-    status("The tune plays %s (%.2f times as long a note).", word, static_cast<double>(speed));
+    status(tour_text("The tune plays %s (%.2f times as long a note)."), word,
+           static_cast<double>(speed));
 }
 
 }  // namespace
@@ -74,21 +75,21 @@ void init_tune(SoundQ& queue) {
 
 void play_tune() {
     queue_from(0);
-    status("The tune plays in the background. Try dragging the window.");
+    status("%s", tour_text("The tune plays in the background. Try dragging the window."));
 }
 
 void stop_tune() {
     empty_sound_queue();
     playing = false;
-    status("The tune stops after the note that sounds.");
+    status("%s", tour_text("The tune stops after the note that sounds."));
 }
 
 void tune_faster() {
-    change_speed(0.75f, "faster");
+    change_speed(0.75f, tour_text("faster"));
 }
 
 void tune_slower() {
-    change_speed(1.0f / 0.75f, "slower");
+    change_speed(1.0f / 0.75f, tour_text("slower"));
 }
 
 void keep_tune_going(bool loop) {
@@ -101,7 +102,7 @@ void keep_tune_going(bool loop) {
         queue_from(0);
     } else {
         playing = false;
-        status("The tune has ended.");
+        status("%s", tour_text("The tune has ended."));
     }
 }
 

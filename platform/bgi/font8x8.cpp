@@ -7,6 +7,9 @@
 // below the text it underlines. Column 7 is mostly empty and spaces the letters.
 #include "bgi/font8x8.h"
 
+#include "bgi/code_pages.h"
+#include "bgi/font8x8_pages.h"
+
 namespace bgi::detail {
 namespace {
 
@@ -2334,10 +2337,55 @@ struct Bits {
 
 constexpr Bits kBits;
 
-}  // namespace
+// The glyphs of the page in force when it is not 437, made when the page is chosen.
+uint8_t g_page_rows[256][8];
+bool g_page_in_force = false;
 
-const uint8_t* glyph(unsigned char code) {
+const uint8_t* glyph_437(unsigned char code) {
     return kBits.rows[code];
 }
 
+// The glyph of `c` as 437 draws it, else as the other pages' table does, else '?'.
+void glyph_of_unicode(char32_t c, uint8_t out[8]) {
+    const uint8_t code = code_from_unicode(CodePage::cp437, c);
+    const uint8_t* rows = nullptr;
+    if (code != 0 || c < 0x20) rows = kBits.rows[code != 0 ? code : static_cast<uint8_t>(c)];
+    if (rows == nullptr && page_glyph(c, glyph_437, out)) return;
+    if (rows == nullptr) rows = kBits.rows[static_cast<unsigned char>('?')];
+    for (int r = 0; r < 8; ++r) out[r] = rows[r];
+}
+
+}  // namespace
+
+const uint8_t* glyph(unsigned char code) {
+    return g_page_in_force ? g_page_rows[code] : kBits.rows[code];
+}
+
 }  // namespace bgi::detail
+
+namespace bgi {
+
+namespace {
+CodePage g_code_page = CodePage::cp437;
+}
+
+// The page goes with the font's glyphs: both change here.
+void set_code_page(CodePage page) {
+    g_code_page = page;
+    detail::g_page_in_force = page != CodePage::cp437;
+    if (!detail::g_page_in_force) return;
+    for (int code = 0; code < 256; ++code) {
+        if (code < 0x80) {
+            for (int r = 0; r < 8; ++r) detail::g_page_rows[code][r] = detail::kBits.rows[code][r];
+        } else {
+            detail::glyph_of_unicode(unicode_from_code(page, static_cast<uint8_t>(code)),
+                                     detail::g_page_rows[code]);
+        }
+    }
+}
+
+CodePage code_page() {
+    return g_code_page;
+}
+
+}  // namespace bgi

@@ -54,6 +54,8 @@ TEST(CommandLineTest, AnythingElseIsRefusedInOneLineWithStatusTwo) {
         {{"--help=yes"}, "option '--help' takes no value"},
         {{"--version=2"}, "option '--version' takes no value"},
         {{"--bogus", "--help"}, "unknown option '--bogus'"},
+        {{"--language"}, "option '--language' needs a value (LANG)"},
+        {{"--language="}, "option '--language' needs a value (LANG)"},
     };
     for (const Case& c : cases) {
         const auto outcome = parse(c.args);
@@ -125,6 +127,18 @@ TEST(CommandLineTest, TheRecordsOptionsAreRefusedInOneLineWhenTheyDoNotFit) {
         EXPECT_EQ(outcome.error, c.error + " (try 'sumbuddy --help')");
         EXPECT_EQ(outcome.error.find('\n'), std::string::npos);
     }
+}
+
+TEST(CommandLineTest, LanguageIsTakenInEitherFormAndListedInTheHelp) {
+    for (const std::vector<std::string_view>& args :
+         {std::vector<std::string_view>{"--language", "pt_BR"},
+          std::vector<std::string_view>{"--language=pt_BR"}}) {
+        const auto outcome = parse(args);
+        EXPECT_EQ(outcome.action, Action::run);
+        EXPECT_EQ(outcome.options.language, "pt_BR");
+    }
+    EXPECT_EQ(parse({"--language", "fr", "--language", "uk"}).options.language, "uk");
+    EXPECT_NE(parse({"--help"}).output.find("--language LANG   texts in LANG"), std::string::npos);
 }
 
 }  // namespace

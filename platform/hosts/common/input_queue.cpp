@@ -67,7 +67,8 @@ HotKey InputQueue::hot_key(const KeyPress& press, bool repeat) {
     const HotKey key = host_kit::hot_key(press);
     if (key == HotKey::Mute && !repeat) {
         muted_ = !muted_;
-        std::fprintf(stderr, "%s: sound %s\n", host::program().name, muted_ ? "off" : "on");
+        std::fprintf(stderr, muted_ ? host::tr("%s: sound off\n") : host::tr("%s: sound on\n"),
+                     host::program().name);
     }
     return key;
 }

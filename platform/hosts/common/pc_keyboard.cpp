@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "bgi/code_pages.h"
+
 namespace host_kit {
 
 namespace {
@@ -57,7 +59,10 @@ uint8_t cp437_from_unicode(char32_t c) {
     return 0;
 }
 
-std::vector<uint8_t> cp437_from_utf8(std::string_view text) {
+namespace {
+
+template <class Convert>
+std::vector<uint8_t> codes_from_utf8(std::string_view text, Convert convert) {
     std::vector<uint8_t> codes;
     size_t i = 0;
     while (i < text.size()) {
@@ -88,9 +93,23 @@ std::vector<uint8_t> cp437_from_utf8(std::string_view text) {
             continue;
         }
         i += length;
-        if (const uint8_t code = cp437_from_unicode(c)) codes.push_back(code);
+        if (const uint8_t code = convert(c)) codes.push_back(code);
     }
     return codes;
+}
+
+}  // namespace
+
+std::vector<uint8_t> cp437_from_utf8(std::string_view text) {
+    return codes_from_utf8(text, cp437_from_unicode);
+}
+
+uint8_t pc_code_from_unicode(char32_t c) {
+    return bgi::code_from_unicode(bgi::code_page(), c);
+}
+
+std::vector<uint8_t> pc_codes_from_utf8(std::string_view text) {
+    return codes_from_utf8(text, pc_code_from_unicode);
 }
 
 PcKey function_key(int n, Modifiers mods) {

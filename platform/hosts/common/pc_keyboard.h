@@ -17,6 +17,11 @@ uint8_t cp437_from_unicode(char32_t c);
 // left out.
 std::vector<uint8_t> cp437_from_utf8(std::string_view text);
 
+// The same in the code page the font draws now (bgi/code_pages.h: 437 until a program loads
+// a catalog of another language), so that a typed letter shows as typed.
+uint8_t pc_code_from_unicode(char32_t c);
+std::vector<uint8_t> pc_codes_from_utf8(std::string_view text);
+
 struct PcKey {
     uint8_t code;  // the character, or 0 for an extended key
     uint8_t scan;  // the scan code (set 1 make code)

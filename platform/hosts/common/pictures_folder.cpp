@@ -107,11 +107,12 @@ bool save_snapshot(const uint8_t* pixels, int width, int height, const host::Rgb
     const std::string path = new_snapshot_path(pictures_folder(), now);
     if (!snapshot::write_png(path, pixels, width, height, palette)) {
         const int error = errno;
-        std::fprintf(stderr, "%s: could not save the picture as %s: %s\n", host::program().name,
-                     path.c_str(), std::strerror(error));
+        std::fprintf(stderr, host::tr("%s: could not save the picture as %s: %s\n"),
+                     host::program().name, path.c_str(), std::strerror(error));
         return false;
     }
-    std::fprintf(stderr, "%s: picture saved as %s\n", host::program().name, path.c_str());
+    std::fprintf(stderr, host::tr("%s: picture saved as %s\n"), host::program().name,
+                 path.c_str());
     return true;
 }
 

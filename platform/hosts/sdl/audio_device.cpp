@@ -40,7 +40,7 @@ void WindowHost::open_audio_if_wanted() {
 void WindowHost::open_audio() {
     std::lock_guard lock(audio_mutex_);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "%s: no sound (%s)\n", host::program().name, SDL_GetError());
+        std::fprintf(stderr, host::tr("%s: no sound (%s)\n"), host::program().name, SDL_GetError());
         audio_failed_.store(true);
         return;
     }
@@ -57,7 +57,7 @@ void WindowHost::open_audio() {
     const SDL_AudioDeviceID device =
         SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (device == 0) {
-        std::fprintf(stderr, "%s: no sound (%s)\n", host::program().name, SDL_GetError());
+        std::fprintf(stderr, host::tr("%s: no sound (%s)\n"), host::program().name, SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audio_failed_.store(true);
         return;

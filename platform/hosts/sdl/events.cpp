@@ -229,7 +229,7 @@ void WindowHost::handle(const SDL_Event& event, uint64_t time_us) {
             input_.shift_flags(shift_flags(event.key.keysym.mod), time_us);
             break;
         case SDL_TEXTINPUT:
-            for (const uint8_t code : cp437_from_utf8(event.text.text)) {
+            for (const uint8_t code : host_kit::pc_codes_from_utf8(event.text.text)) {
                 input_.key(code, text_scan_, time_us);
                 text_scan_ = 0;
             }

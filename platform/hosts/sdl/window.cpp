@@ -92,7 +92,7 @@ bool WindowHost::ensure_video() {
     // Where no window can be opened the program cannot be used or ended: it says so and
     // ends, rather than wait invisibly for clicks that cannot come.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "%s: no display found, no window can be opened (%s)\n", name,
+        std::fprintf(stderr, host::tr("%s: no display found, no window can be opened (%s)\n"), name,
                      SDL_GetError());
         std::exit(1);
     }
@@ -104,8 +104,8 @@ bool WindowHost::ensure_video() {
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
          std::strcmp(driver, "evdev") == 0)) {
         std::fprintf(stderr,
-                     "%s: no display found (DISPLAY or WAYLAND_DISPLAY names none); "
-                     "SDL_VIDEODRIVER=offscreen runs it without one\n",
+                     host::tr("%s: no display found (DISPLAY or WAYLAND_DISPLAY names none); "
+                              "SDL_VIDEODRIVER=offscreen runs it without one\n"),
                      name);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         std::exit(1);
@@ -119,7 +119,7 @@ bool WindowHost::ensure_video() {
                                host_kit::kBaseWidth * scale, host_kit::kBaseHeight * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_ || !SDL_GetWindowSurface(window_)) {
-        std::fprintf(stderr, "%s: no window can be opened (%s)\n", name, SDL_GetError());
+        std::fprintf(stderr, host::tr("%s: no window can be opened (%s)\n"), name, SDL_GetError());
         std::exit(1);
     }
     SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
@@ -128,7 +128,7 @@ bool WindowHost::ensure_video() {
     largest_window_ = largest_display();
     SDL_SetWindowMaximumSize(window_, largest_window_.w, largest_window_.h);
     x11_on_display_lost([] {
-        std::fprintf(stderr, "%s: the display went away (the X server ended); ending\n",
+        std::fprintf(stderr, host::tr("%s: the display went away (the X server ended); ending\n"),
                      host::program().name);
     });
     SDL_StartTextInput();

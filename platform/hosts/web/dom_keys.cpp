@@ -164,7 +164,7 @@ std::optional<PcKey> pc_key(std::string_view key, std::string_view code, Modifie
         }
         return std::nullopt;
     }
-    const uint8_t cp = host_kit::cp437_from_unicode(*c);
+    const uint8_t cp = host_kit::pc_code_from_unicode(*c);
     if (cp == 0) return std::nullopt;
     return PcKey{cp, pc_scan_code(code)};
 }

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include "hosts/web/page_host.h"
+#include "hosts/web/web_host.h"
 
 // clang-format off
 EM_JS(void, page_sleep, (double ms, int wake_on_input), {
@@ -53,6 +54,9 @@ EM_JS(void, page_console, (const char* text, int length), {
 EM_JS(void, page_goodbye, (), {
     SumbuddyPage.goodbye();
 });
+EM_JS(void, page_language_list, (char* out, int size), {
+    stringToUTF8(Module.languages || "", out, size);
+});
 EM_JS(void, page_name_program, (const char* name, const char* folder), {
     SumbuddyPage.nameProgram(UTF8ToString(name), UTF8ToString(folder));
 });
@@ -84,6 +88,12 @@ EM_JS(void, page_records_take, (char* out, int size), {
 // clang-format on
 
 namespace web_host {
+
+std::string page_languages() {
+    char list[256];
+    page_language_list(list, static_cast<int>(sizeof list));
+    return list;
+}
 
 void PageHost::console(const char* text, size_t length) {
     page_console(text, static_cast<int>(length));

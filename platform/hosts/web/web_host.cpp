@@ -2,6 +2,9 @@
 // page_host.h lists.
 #include "hosts/web/web_host.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "hosts/web/page_bridge.h"
 #include "hosts/web/page_host.h"
 
@@ -30,6 +33,10 @@ void PageHost::stop() {
 
 void install(const host::Program& program) {
     host::set_program(program);
+    // The page's languages stand for LANGUAGE, as a desktop's environment does for a program
+    // in a window: the toolkit chooses its catalogs from them.
+    const std::string languages = page_languages();
+    if (!languages.empty()) setenv("LANGUAGE", languages.c_str(), 1);
     page_name_program(program.name, program.folder);
     if (program.title != nullptr) page_set_title(program.title);
     host::install(the_host());

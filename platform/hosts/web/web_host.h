@@ -20,12 +20,18 @@
 //   exit    when the program ends, sound and input stop and the page says goodbye.
 #pragma once
 
+#include <string>
+
 #include "host.h"
 
 namespace web_host {
 
 // Makes the page the program's host.
 void install(const host::Program& program = {});
+
+// The languages the page asks for, in order, as a LANGUAGE list ("fr:pt_BR"): the page's
+// ?lang= first, then the browser's languages.
+std::string page_languages();
 
 // The program has ended: stops sound and input and shows the page's goodbye screen.
 void goodbye();

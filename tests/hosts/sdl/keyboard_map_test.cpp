@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "bgi/code_pages.h"
+
 namespace {
 
 using sdl_host::cp437_from_unicode;
@@ -38,6 +40,19 @@ TEST(KeyboardMap, TextBecomesCodePage437) {
         SCOPED_TRACE(testing::PrintToString(c.utf8));
         EXPECT_EQ(cp437_from_utf8(c.utf8), c.codes);
     }
+}
+
+TEST(KeyboardMap, TextComesInTheCodePageTheFontDraws) {
+    // Typed into a Ukrainian or a Polish drill, a letter reaches the program as its page has
+    // it, so that it shows as typed; back in 437, as before.
+    bgi::set_code_page(bgi::CodePage::cp1125);
+    EXPECT_EQ(host_kit::pc_codes_from_utf8("\xD1\x97\xD2\x91"),
+              (std::vector<uint8_t>{0xF9, 0xF3}));  // ї ґ
+    bgi::set_code_page(bgi::CodePage::cp852);
+    EXPECT_EQ(host_kit::pc_codes_from_utf8("\xC5\x82"), (std::vector<uint8_t>{0x88}));  // ł
+    EXPECT_EQ(host_kit::pc_code_from_unicode(U'\u00F7'), 0xF6);                         // ÷
+    bgi::set_code_page(bgi::CodePage::cp437);
+    EXPECT_EQ(host_kit::pc_codes_from_utf8("\xC5\x82\xC3\xA9"), (std::vector<uint8_t>{0x82}));
 }
 
 TEST(KeyboardMap, UpperHalfOfTheCodePageRoundTrips) {

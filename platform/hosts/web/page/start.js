@@ -11,13 +11,50 @@
   var programMeta = document.querySelector('meta[name="program"]');
   var kProgram = programMeta ? programMeta.content : "sumbuddy";
   // The files a start needs, as the site names them.
-  var kStartFiles = ["./", "start.js", "page.css", kProgram + ".js", kProgram + ".wasm", "speaker-worklet.js"];
+  var kStartFiles = ["./", "page-texts.js", "start.js", "page.css", kProgram + ".js", kProgram + ".wasm", "speaker-worklet.js"];
   // The program's name is the page's title; its offline copies are the caches whose names
   // start with the name the page's meta "offline-cache" gives (the build writes both).
   var kName = document.title || "The program";
   var cacheMeta = document.querySelector('meta[name="offline-cache"]');
   var kCachePrefix = (cacheMeta ? cacheMeta.content : "sumbuddy") + "-";
   var kRetried = kCachePrefix + "fetched-again";
+
+  // The page's languages in order: ?lang= first, then the browser's. The program looks for
+  // its catalogs in the same order (Module.languages); the page's own texts come from
+  // page-texts.js, made from the toolkit's catalogs when the site is built. An English
+  // language before any other keeps the page in English.
+  function pageLanguages() {
+    var list = [];
+    var asked = new URLSearchParams(location.search).get("lang");
+    if (asked) list.push(asked);
+    (navigator.languages || [navigator.language]).forEach(function (l) { if (l) list.push(l); });
+    return list.filter(function (l) { return /^[A-Za-z]+([_-][A-Za-z0-9]+)?$/.test(l); })
+      .map(function (l) { return l.replace("-", "_"); });
+  }
+  var kLanguages = pageLanguages();
+  var kTexts = (function () {
+    var all = window.SumbuddyPageTexts || {};
+    for (var i = 0; i < kLanguages.length; i++) {
+      var whole = kLanguages[i];
+      var base = whole.split("_")[0];
+      if (base.toLowerCase() === "en") return null;
+      if (all[whole]) return { language: whole, texts: all[whole] };
+      if (all[base]) return { language: base, texts: all[base] };
+    }
+    return null;
+  })();
+  // A text of the page in the language in force, each "%s" in turn the next argument.
+  function pageText(english) {
+    var t = (kTexts && kTexts.texts[english]) || english;
+    var args = Array.prototype.slice.call(arguments, 1);
+    return t.replace(/%s/g, function () { return args.length ? args.shift() : "%s"; });
+  }
+  if (kTexts) {
+    document.documentElement.lang = kTexts.language.replace("_", "-");
+    document.querySelector("#goodbye p").textContent = pageText("Goodbye");
+    document.getElementById("again").textContent = pageText("Start again");
+    document.getElementById("fullscreen").setAttribute("aria-label", pageText("Full screen"));
+  }
 
   function fail(text) {
     document.getElementById("message").textContent = text;
@@ -41,11 +78,11 @@
   }
 
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
-    fail(kName + " needs a browser that runs WebAssembly. Please open this page in a newer browser.");
+    fail(pageText("%s needs a browser that runs WebAssembly. Please open this page in a newer browser.", kName));
     return;
   }
   if (!(window.AudioContext || window.webkitAudioContext)) {
-    fail(kName + " needs a browser that plays Web Audio. Please open this page in a newer browser.");
+    fail(pageText("%s needs a browser that plays Web Audio. Please open this page in a newer browser.", kName));
     return;
   }
 
@@ -57,18 +94,18 @@
     console.warn(kName + ": the start failed (" + what + ")");
     if (noted(kRetried) || !note(kRetried, "1")) {
       note(kRetried, null);
-      fail(kName + "'s files on this website are damaged or incomplete, so it cannot start. " +
-        "Please ask whoever looks after the website to copy " + kName + "'s files to it again, " +
-        "then reload this page.");
+      fail(pageText("%s's files on this website are damaged or incomplete, so it cannot start. " +
+        "Please ask whoever looks after the website to copy %s's files to it again, " +
+        "then reload this page.", kName, kName));
       return;
     }
-    fail(kName + " is fetching its files again\u2026");
+    fail(pageText("%s is fetching its files again\u2026", kName));
     fetchAgain().then(
       function () { location.reload(); },
       function () {
         note(kRetried, null);
-        fail(kName + "'s files were damaged and could not be fetched again. " +
-          "Check the connection and reload the page.");
+        fail(pageText("%s's files were damaged and could not be fetched again. " +
+          "Check the connection and reload the page.", kName));
       });
   }
   // The offline copy gone, and the browser's own cache given the network's files.
@@ -117,9 +154,10 @@
     },
     onAbort: function (what) {
       if (!started) damagedStart(what);
-      else fail(kName + " stopped (" + what + "). Reload the page to start again.");
+      else fail(pageText("%s stopped (%s). Reload the page to start again.", kName, what));
     },
     onGoodbye: function () { document.body.classList.add("ended"); },
+    languages: kLanguages.join(":"),
   };
   var script = document.createElement("script");
   script.src = kProgram + ".js";
@@ -127,6 +165,6 @@
   window.addEventListener("error", function (e) {
     if (e.filename && e.filename.split("?")[0].split("/").pop() === kProgram + ".js") damagedStart(e.message);
   });
-  script.onerror = function () { fail(kName + " could not be loaded. Check the connection and reload the page."); };
+  script.onerror = function () { fail(pageText("%s could not be loaded. Check the connection and reload the page.", kName)); };
   document.body.appendChild(script);
 })();
