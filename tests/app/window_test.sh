@@ -98,7 +98,7 @@ while :; do
   if panel; then
     until message; do
       shot
-      panel || fail "feedback panel without its message"
+      { panel && ((SECONDS < end)); } || fail "feedback panel without its message"
     done
     feedback_seen=$((feedback_seen + 1))
   fi
