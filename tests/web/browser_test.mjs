@@ -260,7 +260,14 @@ async function staticHosting(folder, body) {
   const own = await launch();
   try {
     const p = own.context.pages()[0] || (await own.context.newPage());
-    await body(p, hosting.url);
+    try {
+      await body(p, hosting.url);
+    } catch (e) {
+      // What this browser's page shows, since the step's picture is of the first browser's.
+      const said = await p.locator("#message").innerText().catch(() => "");
+      if (e instanceof Error && said) e.message += ` (the page says: "${said}")`;
+      throw e;
+    }
   } finally {
     await own.close();
     hosting.server.closeAllConnections();

@@ -119,7 +119,11 @@
     onGoodbye: function () { document.body.classList.add("ended"); },
   };
   var script = document.createElement("script");
-  script.src = "sumbuddy.js";
+  // The start after the files were fetched again asks for the script under a name of its
+  // own: the browser may still hold the damaged script from the last start (in memory, or
+  // where a service worker took charge while the files were fetched) and give it again for
+  // its usual name. The offline copy, which ignores the query, holds only whole files.
+  script.src = noted(kRetried) ? "sumbuddy.js?fetched-again=" + Date.now() : "sumbuddy.js";
   // A script cut short does not run: its syntax error is the sign.
   window.addEventListener("error", function (e) {
     if (e.filename && /sumbuddy\.js$/.test(e.filename.split("?")[0])) damagedStart(e.message);
