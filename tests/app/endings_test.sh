@@ -10,12 +10,15 @@
 #
 #   endings_test.sh PROGRAM PICTURE_DIR
 #
-# Exits 77 (skipped) when Xvfb or xdotool is missing.
+# Every wait is for what it checks (the window, a screen drawn, the program gone), with a
+# deadline generous enough for a machine whose every core is busy.
+#
+# Exits 77 (skipped) when Xvfb, xdotool, xwd or convert is missing.
 set -euo pipefail
 
 program=$(realpath "$1")
 pictures=$2
-for tool in xvfb-run Xvfb xdotool; do
+for tool in xvfb-run Xvfb xdotool xwd convert; do
   command -v "$tool" >/dev/null || { echo "endings test skipped: no $tool"; exit 77; }
 done
 if [[ -z "${ENDINGS_TEST_INSIDE:-}" ]]; then
@@ -38,6 +41,21 @@ fail() {
 export SDL_AUDIODRIVER=dummy
 cd "$pictures"
 
+# The colour of pixel (x, y) of the program's picture as #RRGGBB, on the display now.
+colour() {
+  xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop "1x1+$((wx + $1))+$((wy + $2))" -depth 8 txt:- |
+    tail -n 1 | grep -o '#[0-9A-F]\{6\}' | head -n 1
+}
+# Waits until pixel (x, y) has the colour; fails saying WHAT after a minute.
+await() {
+  local x=$1 y=$2 want=$3 what=$4 end=$((SECONDS + 60))
+  until [[ "$(colour "$x" "$y")" == "$want" ]]; do
+    kill -0 "$pid" 2>/dev/null || fail "$what: the program ended"
+    ((SECONDS < end)) || fail "$what"
+    sleep 0.1
+  done
+}
+
 # Starts the program on the display $DISPLAY; sets pid and window. (A shell starts
 # background jobs with SIGINT ignored, which a program keeps ignoring: not here.)
 start() {
@@ -46,25 +64,24 @@ start() {
   pid=$!
   pids+=("$pid")
   window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --name '^Sumbuddy' 2>/dev/null | head -n 1 || true)
+  local end=$((SECONDS + 60))
+  until [[ -n $window ]]; do
+    window=$(xdotool search --onlyvisible --name '^Sumbuddy' 2>/dev/null | head -n 1 || true)
     [[ -n $window ]] && break
     kill -0 "$pid" 2>/dev/null || fail "$name: ended before its window came"
+    ((SECONDS < end)) || fail "$name: no window"
     sleep 0.05
   done
-  [[ -n $window ]] || fail "$name: no window"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   wx=$X wy=$Y
-  sleep 0.5  # the main screen drawn
+  await 356 217 "#FFFF55" "$name: the main screen not drawn"  # the divide launch icon
 }
 move() { xdotool mousemove "$((wx + $1))" "$((wy + $2))"; }
 # Waits up to $2 seconds for the program to end; sets status (or fails).
 ended_within() {
   local what=$1 seconds=$2
-  for _ in $(seq $((seconds * 20))); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
+  local end=$((SECONDS + seconds))
+  while kill -0 "$pid" 2>/dev/null && ((SECONDS < end)); do sleep 0.05; done
   if kill -0 "$pid" 2>/dev/null; then
     fail "$what: still running after $seconds s (CPU $(ps -o %cpu= -p "$pid")%)"
   fi
@@ -77,11 +94,13 @@ for case in "TERM idle" "INT menu" "HUP card"; do
   read -r signal where <<<"$case"
   start "sig$signal"
   case $where in
-    menu) move 20 5; xdotool mousedown 1; sleep 0.3 ;;  # File held open
-    card) move 266 232; xdotool click 1; sleep 0.5 ;;   # Add: a card waits for its answer
+    menu) # File held open: its menu's white ground
+      move 20 5; xdotool mousedown 1; await 90 70 "#FFFFFF" "File held: no menu" ;;
+    card) # Add: a card (its yellow face) waits for its answer
+      move 266 232; xdotool click 1; await 100 100 "#FFFF55" "Add: no card" ;;
   esac
   kill -"$signal" "$pid"
-  ended_within "SIG$signal $where" 3
+  ended_within "SIG$signal $where" 30
   [[ $where == menu ]] && xdotool mouseup 1
   [[ $status == 0 ]] || fail "SIG$signal $where: exit status $status, not 0"
 done
@@ -92,11 +111,11 @@ for try in 1 2 3; do
   Xvfb -displayfd "$fd" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   pids+=("$xvfb")
-  read -r -t 10 number <&"$fd" || fail "no private X server"
+  read -r -t 60 number <&"$fd" || fail "no private X server"
   exec {fd}>&-
   DISPLAY=:$number start "lost$try"
   kill -9 "$xvfb"
-  ended_within "display lost (try $try)" 3
+  ended_within "display lost (try $try)" 30
   [[ $status != 0 ]] || fail "display lost (try $try): exit status 0"
   grep -qi 'display' "$work/lost$try.err" || fail "display lost (try $try): nothing said"
 done
@@ -106,7 +125,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$program" >"$work/none.out
   2>"$work/none.err" &
 pid=$!
 pids+=("$pid")
-ended_within "no display" 5
+ended_within "no display" 30
 [[ $status != 0 ]] || fail "no display: exit status 0"
 grep -qi 'no display' "$work/none.err" || fail "no display: nothing said"
 # An off-screen driver chosen on purpose runs the program, invisible, until it is ended.
@@ -114,23 +133,28 @@ env -u DISPLAY SDL_VIDEODRIVER=offscreen "$program" >"$work/offscreen.out" \
   2>"$work/offscreen.err" &
 pid=$!
 pids+=("$pid")
-sleep 1.5
+sleep 1.5  # time to end by itself, which it must not
 kill -0 "$pid" 2>/dev/null || fail "offscreen on purpose: ended by itself"
 kill -TERM "$pid"
-ended_within "offscreen on purpose" 3
+ended_within "offscreen on purpose" 30
 [[ $status == 0 ]] || fail "offscreen on purpose: exit status $status"
 
 # ---- Enormous windows -----------------------------------------------------------------
 start huge
 for size in 16000 32767; do
   xdotool windowsize "$window" "$size" "$size"
-  sleep 1
-  kill -0 "$pid" 2>/dev/null || fail "$size x $size: the program died"
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  ((WIDTH <= 1024 && HEIGHT <= 768)) || fail "$size x $size: the window stays ${WIDTH}x${HEIGHT}"
+  # The program turns the size back once it sees it.
+  end=$((SECONDS + 60))
+  for ((;;)); do
+    kill -0 "$pid" 2>/dev/null || fail "$size x $size: the program died"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    ((WIDTH <= 1024 && HEIGHT <= 768)) && break
+    ((SECONDS < end)) || fail "$size x $size: the window stays ${WIDTH}x${HEIGHT}"
+    sleep 0.1
+  done
 done
 kill -TERM "$pid"
-ended_within "after the enormous window" 3
+ended_within "after the enormous window" 30
 [[ $status == 0 ]] || fail "after the enormous window: exit status $status"
 
 echo "endings test: signals, a lost display, no display and enormous windows all as expected"

@@ -36,6 +36,24 @@ colours() {
     -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}'
 }
 move() { xdotool mousemove "$((wx + $1))" "$((wy + $2))"; }
+# Waits until CHECK (a command and its arguments) holds, with a fresh screenshot before each
+# try; fails saying WHAT once LIMIT seconds have passed. Every wait is for what it checks,
+# with a deadline generous enough for a machine whose every core is busy.
+wait_until() {
+  local what=$1 limit=$2 end
+  shift 2
+  end=$((SECONDS + limit))
+  until shot && "$@"; do
+    ((SECONDS < end)) || fail "$what"
+    sleep 0.1
+  done
+}
+# What the screenshot shows: the main screen (the yellow ground of the divide launch icon and
+# the white title bar), a card (its yellow face), the feedback panel, and its message.
+main_screen() { [[ "$(colour 356 217)" == "#FFFF55" && "$(colour 200 5)" == "#FFFFFF" ]]; }
+card() { [[ "$(colour 100 100)" == "#FFFF55" ]]; }
+panel() { [[ "$(colour 400 400)" == "#555555" ]]; }
+message() { colours 403 403 170 30 | grep -q -e '#00AA00' -e '#AA0000'; }
 click() { move "$1" "$2"; xdotool mousedown 1; sleep 0.08; xdotool mouseup 1; }
 
 cd "$pictures"
@@ -44,25 +62,19 @@ pid=$!
 
 # A loaded machine (a parallel test run on two cores) may take a while to map the window.
 window=""
-for _ in $(seq 300); do
-  window=$(xdotool search --name '^Sumbuddy' 2>/dev/null | head -n 1 || true)
+end=$((SECONDS + 60))
+while [[ -z "$window" ]]; do
+  window=$(xdotool search --onlyvisible --name '^Sumbuddy' 2>/dev/null | head -n 1 || true)
   [[ -n "$window" ]] && break
   kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
+  ((SECONDS < end)) || fail "no window named Sumbuddy"
   sleep 0.1
 done
-[[ -n "$window" ]] || fail "no window named Sumbuddy"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 wx=$X wy=$Y
 [[ "$WIDTH" == 640 && "$HEIGHT" == 480 ]] || fail "window is ${WIDTH}x${HEIGHT}, expected 640x480"
 
-# The main screen: the yellow ground of the divide launch icon and the white title bar.
-for _ in $(seq 50); do
-  shot
-  [[ "$(colour 356 217)" == "#FFFF55" ]] && break
-  sleep 0.1
-done
-[[ "$(colour 356 217)" == "#FFFF55" ]] || fail "main screen not drawn"
-[[ "$(colour 200 5)" == "#FFFFFF" ]] || fail "no title bar"
+wait_until "main screen not drawn" 60 main_screen
 
 # File, drag to Add, release.
 move 20 5
@@ -72,30 +84,28 @@ move 40 18
 sleep 0.2
 xdotool mouseup 1
 
-# The card: a yellow face.
-for _ in $(seq 50); do
-  shot
-  [[ "$(colour 100 100)" == "#FFFF55" ]] && break
-  sleep 0.1
-done
-[[ "$(colour 100 100)" == "#FFFF55" ]] || fail "no card after File, Add"
+wait_until "no card after File, Add" 60 card
 
 # Answer by clicking the 1 key until the feedback panel shows; check its message, then
-# go on until the drill is over and the main screen is back.
+# go on until the drill is over and the main screen is back. The panel is drawn before its
+# message: a screenshot between the two waits for the message while the panel stays.
 feedback_seen=0
-for _ in $(seq 120); do
+end=$((SECONDS + 180))
+while :; do
   click 81 416
-  sleep 0.3
+  sleep 0.3  # the pace of the child's clicks
   shot
-  if [[ "$(colour 400 400)" == "#555555" ]]; then
-    found=$(colours 403 403 170 30)
-    grep -q -e '#00AA00' -e '#AA0000' <<<"$found" || fail "feedback panel without its message"
+  if panel; then
+    until message; do
+      shot
+      { panel && ((SECONDS < end)); } || fail "feedback panel without its message"
+    done
     feedback_seen=$((feedback_seen + 1))
   fi
-  [[ "$(colour 356 217)" == "#FFFF55" ]] && break
+  main_screen && break
+  ((SECONDS < end)) || fail "the drill did not end"
 done
 ((feedback_seen > 0)) || fail "no feedback panel seen"
-[[ "$(colour 356 217)" == "#FFFF55" ]] || fail "the drill did not end"
 
 # File, Exit: the program ends by itself, printing nothing.
 move 20 5
@@ -104,11 +114,11 @@ sleep 0.2
 move 40 93
 sleep 0.2
 xdotool mouseup 1
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
+end=$((SECONDS + 60))
+while kill -0 "$pid" 2>/dev/null; do
+  ((SECONDS < end)) || fail "still running after File, Exit"
   sleep 0.1
 done
-if kill -0 "$pid" 2>/dev/null; then fail "still running after File, Exit"; fi
 status=0
 wait "$pid" || status=$?
 pid=""

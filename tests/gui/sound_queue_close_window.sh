@@ -21,13 +21,17 @@ inside() {
   "$probe" 2>"$work/probe.log" &
   local pid=$!
   local window
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sound queue probe$' | head -n1)
-  for _ in $(seq 1 100); do grep -q '^playing' "$work/probe.log" && break; sleep 0.05; done
-  sleep 0.3
+  # Each wait is for what it checks, with a deadline of a minute: generous enough for a
+  # machine whose every core is busy.
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Sound queue probe$' | head -n1)
+  local end=$((SECONDS + 60))
+  until grep -q '^playing' "$work/probe.log" || ((SECONDS >= end)); do sleep 0.05; done
+  sleep 0.3  # into the tune
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool key --window "$window" alt+F4
   local status=0
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  end=$((SECONDS + 60))
+  while kill -0 "$pid" 2>/dev/null && ((SECONDS < end)); do sleep 0.05; done
   if kill -0 "$pid" 2>/dev/null; then
     kill -KILL "$pid"
     echo "FAIL: the program did not end when its window was closed"

@@ -3,6 +3,7 @@
 // sees all of a change or none of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -42,6 +43,7 @@ class PausingHost final : public host::Host {
         held_ = true;
         changed_.notify_all();
         changed_.wait_for(lock, hold_limit, [this] { return let_go_; });
+        released_ = true;
     }
 
     static constexpr auto hold_limit = std::chrono::milliseconds(300);
@@ -50,6 +52,11 @@ class PausingHost final : public host::Host {
     bool wait_until_held() {
         std::unique_lock<std::mutex> lock(mutex_);
         return changed_.wait_for(lock, std::chrono::seconds(5), [this] { return held_; });
+    }
+    // Whether the held call has gone on.
+    bool released() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return released_;
     }
     void let_go() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -67,6 +74,7 @@ class PausingHost final : public host::Host {
     std::condition_variable changed_;
     bool held_ = false;
     bool let_go_ = false;
+    bool released_ = false;
     std::vector<uint32_t> tones_;
 };
 
@@ -95,6 +103,45 @@ TEST(SoundQueueThread, EmptyingTheQueueWaitsForAHandlerCallInProgress) {
     EXPECT_EQ(tones.front(), pc::kPitHz / (1193181u / 440));
     EXPECT_TRUE(tones.size() >= 2 && tones[1] > 20000)
         << "the silent note after empty_sound_queue never played";
+    restore_sound();
+    headless::reset();
+}
+
+// A note queued while the handler is starting the last waiting note: the queueing waits
+// until the handler's call is over, so that the call never sees a note half written, nor
+// drains the queue under a note just added. Without the handler held off, the queueing
+// would be done while the call is still held (it is held far longer than a queueing takes).
+TEST(SoundQueueThread, QueueingANoteWaitsForAHandlerCallInProgress) {
+    static auto* const host = new PausingHost;  // outlives the timer thread
+    host::install(*host);
+    pc::reset();
+    reset_toolkit_state();
+    init_sound();
+    ASSERT_EQ(submit_sound(440, 0), 0);  // the only note: its start drains the queue
+    ASSERT_TRUE(host->wait_until_held()) << "the handler never started the note";
+
+    bool call_over = false;
+    std::thread program([&call_over] {
+        EXPECT_EQ(submit_sound(880, 0), 0);
+        call_over = host->released();
+        host->let_go();
+    });
+    program.join();
+    EXPECT_TRUE(call_over) << "the note was queued in the middle of a handler call";
+
+    // The new note is played after the first.
+    const uint32_t second = pc::kPitHz / (1193181u / 880);
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    std::vector<uint32_t> tones = host->tones();
+    while (std::find(tones.begin(), tones.end(), second) == tones.end() &&
+           Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        tones = host->tones();
+    }
+    ASSERT_FALSE(tones.empty());
+    EXPECT_EQ(tones.front(), pc::kPitHz / (1193181u / 440));
+    EXPECT_NE(std::find(tones.begin(), tones.end(), second), tones.end())
+        << "the second note never played";
     restore_sound();
     headless::reset();
 }

@@ -37,14 +37,14 @@ colour() {
     tail -n 1 | grep -o '#[0-9A-F]\{6\}' | head -n 1
 }
 move() { xdotool mousemove "$((wx + $1))" "$((wy + $2))"; }
-# Waits until the pixel (x, y) has the colour; fails with the message after 5 s.
+# Waits until the pixel (x, y) has the colour; fails with the message after a minute, a
+# deadline generous enough for a machine whose every core is busy.
 await() {
-  for _ in $(seq 50); do
-    shot
-    [[ "$(colour "$1" "$2")" == "$3" ]] && return 0
+  local end=$((SECONDS + 60))
+  until shot && [[ "$(colour "$1" "$2")" == "$3" ]]; do
+    ((SECONDS < end)) || fail "$4"
     sleep 0.1
   done
-  fail "$4"
 }
 
 # Started from another folder, as a person might, with its pictures in the current one.
@@ -54,12 +54,14 @@ SDL_AUDIODRIVER=dummy "$program" >"$work/stdout" 2>"$work/stderr" &
 pid=$!
 
 window=""
-for _ in $(seq 100); do
+end=$((SECONDS + 60))
+until [[ -n "$window" ]]; do
   window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
   [[ -n "$window" ]] && break
+  kill -0 "$pid" 2>/dev/null || fail "the tour ended before its window appeared"
+  ((SECONDS < end)) || fail "no window"
   sleep 0.1
 done
-[[ -n "$window" ]] || fail "no window"
 # The window carries the tour's own name.
 title=$(xdotool getwindowname "$window")
 [[ $title == "Toolkit tour" ]] || fail "window titled \"$title\", not \"Toolkit tour\""
@@ -89,11 +91,11 @@ await 250 230 "#FFFFFF" "no OK box after Tour, Quit"
 
 # Enter answers OK: the tour ends by itself.
 xdotool key Return
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
+end=$((SECONDS + 60))
+while kill -0 "$pid" 2>/dev/null; do
+  ((SECONDS < end)) || fail "still running after Enter in the OK box"
   sleep 0.1
 done
-if kill -0 "$pid" 2>/dev/null; then fail "still running after Enter in the OK box"; fi
 status=0
 wait "$pid" || status=$?
 pid=""

@@ -15,6 +15,10 @@ export function findChromium() {
   throw new Error("chromium is not installed (Debian package chromium; tools/install-deps.sh --tests)");
 }
 
+// What Playwright itself may wait for (a start, a page load, a click): as long as the
+// tests' own waits, for a small busy machine.
+const kPlaywrightTimeoutMs = 120000;
+
 // A fresh browser with a fresh profile (`options` for its context, such as hasTouch);
 // close() removes the profile.
 export async function launch(options = {}) {
@@ -33,8 +37,11 @@ export async function launch(options = {}) {
       "--disable-sync",
     ],
     viewport: { width: 1280, height: 1024 },
+    timeout: kPlaywrightTimeoutMs,
     ...options,
   });
+  context.setDefaultTimeout(kPlaywrightTimeoutMs);
+  context.setDefaultNavigationTimeout(kPlaywrightTimeoutMs);
   return {
     context,
     profile,

@@ -23,6 +23,7 @@ import {
   Colour,
   Place,
   grab,
+  kDeadlineMs,
   loadPicture,
   mainScreenShown,
   pagePoint,
@@ -74,7 +75,7 @@ async function resize(page, width, height) {
     const left = Math.floor((width - 640 * scale) / 2);
     const top = Math.floor((height - 480 * scale) / 2);
     return b.width === 640 * scale && b.height === 480 * scale && b.left === left && b.top === top && { ...b, scale };
-  }, 3000);
+  });
 }
 
 async function click(page, p) {
@@ -249,9 +250,9 @@ const cachedSize = (p, file) =>
     const hit = name && (await (await caches.open(name)).match(f));
     return hit ? (await hit.arrayBuffer()).byteLength : -1;
   }, file);
-// A start that finds its files damaged fetches them again and loads a second time; on a slow,
-// busy machine that takes a while.
-const kRecoveryMs = 40000;
+// A start that finds its files damaged fetches them again and loads a second time: twice
+// the deadline of one start.
+const kRecoveryMs = 2 * kDeadlineMs;
 // Served as static hosting does, with Last-Modified weeks ago, in a browser of its own.
 async function staticHosting(folder, body) {
   const weeksAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000);
@@ -259,7 +260,14 @@ async function staticHosting(folder, body) {
   const own = await launch();
   try {
     const p = own.context.pages()[0] || (await own.context.newPage());
-    await body(p, hosting.url);
+    try {
+      await body(p, hosting.url);
+    } catch (e) {
+      // What this browser's page shows, since the step's picture is of the first browser's.
+      const said = await p.locator("#message").innerText().catch(() => "");
+      if (e instanceof Error && said) e.message += ` (the page says: "${said}")`;
+      throw e;
+    }
   } finally {
     await own.close();
     hosting.server.closeAllConnections();
@@ -314,11 +322,21 @@ try {
 
   await step("File, Add dragged and released 10 ms after reaching the row starts the drill", async () => {
     await quickPick(page, 1);
-    await waitFor("the first card", () => cardWaiting(page), 3000);
+    await waitFor("the first card", () => cardWaiting(page));
   });
 
   await step("a whole addition turn by mouse and touch: RIGHT!, SORRY, the score, the tones", async () => {
     const audio = () => page.evaluate(() => SumbuddyPage.audio.tapped.length);
+    // How long the worklet has played loud sound since block `from` (ms), from the first loud
+    // block to the last: a whole run of tones is kRunMs. Cheap for the page's thread.
+    const kRunMs = 10 * 40 - 10;
+    const loudMs = (from) =>
+      page.evaluate((a) => {
+        const loud = SumbuddyPage.audio.tapped.slice(a).filter((b) => b.samples.some((v) => Math.abs(v) > 0.1));
+        if (!loud.length) return 0;
+        const last = loud[loud.length - 1];
+        return (last.time + last.samples.length / last.rate - loud[0].time) * 1000;
+      }, from);
     const blocks = (from, to) =>
       page.evaluate(([a, b]) => SumbuddyPage.audio.tapped.slice(a, b).map((t) => ({ ...t, samples: Array.from(t.samples) })), [from, to]);
     if (!(await cardWaiting(page))) await click(page, Place.launchIcon(0)); // the quick pick failed
@@ -343,8 +361,8 @@ try {
       assert.equal(said.word, wrong ? "SORRY" : "RIGHT!", `card ${card}: ${shown.a} + ${shown.b}, answered ${answer}`);
       if (!wrong) ++right;
       // Reading the canvas holds up the page's thread, which would stretch the tones now
-      // playing: the test waits for their end before it looks again.
-      await sleep(700);
+      // playing: the test waits until the worklet has played them all before it looks again.
+      if (card !== 5) await waitFor(`the tones of card ${card} played`, async () => (await loudMs(before)) >= kRunMs);
       if (wrong) {
         const correct = await waitFor("the correct answer in green", async () => {
           const t = (await grab(page, kCardArea)).text(125, 335, 10, 2, Colour.GREEN);
@@ -356,7 +374,7 @@ try {
       }
       // The panel goes once the tones and the pause are over.
       await waitFor(`the end of card ${card}`, async () => (await grab(page, kFeedbackArea)).at(450, 400) === Colour.LIGHTGRAY);
-      await sleep(150); // the latency of the sound behind the picture
+      if (card === 5) await sleep(150); // the latency of any sound behind the picture
       const played = await blocks(before, await audio());
       const late = await page.evaluate(() => SumbuddyPage.stats.speakerLate.toFixed(1));
       if (card === 1) checkTones(played, kRightTones, `RIGHT! (speaker changes up to ${late} ms late)`);
@@ -389,7 +407,7 @@ try {
       await p.mouse.up();
       await sleep(20);
     }
-    const said = await waitFor("the feedback", () => feedback(p), 3000);
+    const said = await waitFor("the feedback", () => feedback(p));
     assert.equal(said.word, "RIGHT!");
     await p.close();
   });

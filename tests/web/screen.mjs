@@ -161,7 +161,11 @@ export async function pagePoint(page, p) {
   return { x: r.left + ((p.x + 0.5) * r.width) / r.fw, y: r.top + ((p.y + 0.5) * r.height) / r.fh };
 }
 
-export async function waitFor(what, check, timeoutMs = 15000, stepMs = 25) {
+// Waits until `check` gives a true value, and returns it. The deadline is there so that a
+// page that never gets there fails instead of hanging: it is generous enough for a small
+// machine whose every core is busy, where a fresh page may take many seconds to start.
+export const kDeadlineMs = 60000;
+export async function waitFor(what, check, timeoutMs = kDeadlineMs, stepMs = 25) {
   const end = Date.now() + timeoutMs;
   for (;;) {
     const value = await check();

@@ -111,8 +111,7 @@ bool save_snapshot(const uint8_t* pixels, int width, int height, const host::Rgb
                      host::program().name, path.c_str(), std::strerror(error));
         return false;
     }
-    std::fprintf(stderr, host::tr("%s: picture saved as %s\n"), host::program().name,
-                 path.c_str());
+    std::fprintf(stderr, host::tr("%s: picture saved as %s\n"), host::program().name, path.c_str());
     return true;
 }
 

@@ -22,14 +22,18 @@ inside() {
   "$probe" 20 2>"$work/probe.log" &
   local pid=$!
   local window
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Click probe$' | head -n1)
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Click probe$' | head -n1)
   eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
   local sx=$((X + 250)) sy=$((Y + 200))  # on the square, away from the cursor
   pixel() { xwd -root -silent | convert xwd:- -format "%[pixel:p{$sx,$sy}]" info:; }
 
+  # Each wait is for what it checks, with a deadline of a minute: generous enough for a
+  # machine whose every core is busy.
+  local end
   # Wait for the first picture: the square is red.
   local before=""
-  for _ in $(seq 1 50); do
+  end=$((SECONDS + 60))
+  while ((SECONDS < end)); do
     before=$(pixel)
     [[ $before == "srgb(170,0,0)" || $before == "rgb(170,0,0)" ]] && break
     sleep 0.1
@@ -37,7 +41,8 @@ inside() {
   echo "before: $before"
   xdotool mousemove $((X + 320)) $((Y + 240)) mousedown 1 mouseup 1
   local after=""
-  for _ in $(seq 1 50); do
+  end=$((SECONDS + 60))
+  while ((SECONDS < end)); do
     after=$(pixel)
     [[ $after != "$before" ]] && break
     sleep 0.05
@@ -45,7 +50,8 @@ inside() {
   echo "after: $after"
   # The program then moved the pointer (mouse function 4): the real pointer follows.
   local location=""
-  for _ in $(seq 1 50); do
+  end=$((SECONDS + 60))
+  while ((SECONDS < end)); do
     eval "$(xdotool getmouselocation --shell | sed 's/^/POINTER_/')"
     location="$((POINTER_X - X)),$((POINTER_Y - Y))"
     [[ $location == "600,40" ]] && break
@@ -57,7 +63,8 @@ inside() {
   # place (tip black, inside white).
   xdotool mousemove $((X + 610)) $((Y + 50))
   local tip="" inside_arrow=""
-  for _ in $(seq 1 50); do
+  end=$((SECONDS + 60))
+  while ((SECONDS < end)); do
     xwd -root -silent | convert xwd:- "$work/after_click.png"
     tip=$(convert "$work/after_click.png" -format "%[pixel:p{$((X + 610)),$((Y + 50))}]" info:)
     inside_arrow=$(convert "$work/after_click.png" -format "%[pixel:p{$((X + 612)),$((Y + 55))}]" info:)

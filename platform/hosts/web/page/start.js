@@ -160,7 +160,11 @@
     languages: kLanguages.join(":"),
   };
   var script = document.createElement("script");
-  script.src = kProgram + ".js";
+  // The start after the files were fetched again asks for the script under a name of its
+  // own: the browser may still hold the damaged script from the last start (in memory, or
+  // where a service worker took charge while the files were fetched) and give it again for
+  // its usual name. The offline copy, which ignores the query, holds only whole files.
+  script.src = noted(kRetried) ? kProgram + ".js?fetched-again=" + Date.now() : kProgram + ".js";
   // A script cut short does not run: its syntax error is the sign.
   window.addEventListener("error", function (e) {
     if (e.filename && e.filename.split("?")[0].split("/").pop() === kProgram + ".js") damagedStart(e.message);
