@@ -241,8 +241,7 @@ TEST_F(TourTest, RunsWithPlaceholdersWhenPicturesAreMissing) {
 
 // A click whose press and release reach the program together (a synthetic click, a dwell or
 // switch tool, a touchpad's tap) on each of the tour's controls that show themselves pressed
-// and then ask whether the button is still down: each takes it, on a host that wakes for
-// input and on one whose sleeps are as coarse as a browser's timers.
+// and then ask whether the button is still down: each takes it.
 TEST_F(TourTest, EveryControlTakesAClickThatComesAllAtOnce) {
     struct Control {
         const char* name;
@@ -303,9 +302,22 @@ TEST_F(TourTest, EveryControlTakesAClickThatComesAllAtOnce) {
          status_is("The screen under the window is parked in NOTES.w.")},
         {"the notes window's close box", kWindowX + 10, kWindowY + 10, nullptr, ok_box_up},
     };
-    for (const uint64_t coarse_us : {uint64_t{0}, uint64_t{54925}}) {
+    // Press and release together, or 12 ms apart as `xdotool click` sends them; on a host
+    // that wakes for input, and on one whose sleeps are a BIOS tick (input waits for them).
+    struct Way {
+        const char* name;
+        uint64_t gap_us;
+        uint64_t coarse_us;
+    };
+    const Way ways[] = {{"together", 0, 0},
+                        {"12 ms apart", 12000, 0},
+                        {"together, coarse sleeps", 0, 54925},
+                        {"12 ms apart, coarse sleeps", 12000, 54925}};
+    for (const Way& way : ways) {
+        const uint64_t gap_us = way.gap_us;
+        const uint64_t coarse_us = way.coarse_us;
         for (const Control& c : controls) {
-            SCOPED_TRACE(std::string(c.name) + (coarse_us ? ", coarse sleeps" : ""));
+            SCOPED_TRACE(std::string(c.name) + ", " + way.name);
             headless::reset({.name = "Toolkit tour", .folder = "tour"});
             reset_toolkit_state();
             fs::remove("NOTES.w");
@@ -320,12 +332,13 @@ TEST_F(TourTest, EveryControlTakesAClickThatComesAllAtOnce) {
             // The click comes once the tour has gone back to its loop (virtual time).
             headless::after(kHoldUs, [] {});
             headless::when([] { return pointer_visible(); },
-                           [&c, &deadline] {
+                           [&c, &deadline, gap_us] {
                                deadline = headless::now_us() + 2 * kSecond;
                                headless::move(c.x, c.y);
                                headless::press(1);
-                               headless::release(1);
+                               if (gap_us == 0) headless::release(1);
                            });
+            if (gap_us != 0) headless::after(gap_us, [] { headless::release(1); });
             headless::when([&] { return c.taken() || headless::now_us() > deadline; },
                            [&] { taken = c.taken(); });
             // Whatever the click opened is answered; closing the window ends the tour.
