@@ -73,6 +73,7 @@ void Machine::power_on() {
     last_move_us_ = 0;
     queue_head_ = queue_count_ = 0;
     shown_input_ = shown_move_ = input_read_ = false;
+    for (ShownPress& press : shown_press_) press = {};
     pause_start_us_ = pause_end_us_ = 0;
     pausing_ = false;
     presented_once_ = false;
@@ -148,7 +149,7 @@ void Machine::pump_input() {
     events_.clear();
     host().pump(events_);
     for (const host::InputEvent& e : events_) queue_event(e);
-    deliver_input(host().now_us(), pausing_);
+    deliver_input(host().now_us(), pausing_ ? Handover::all : Handover::due);
 }
 
 uint64_t Machine::next_tick_us(uint64_t now, uint32_t stride) {
@@ -224,7 +225,7 @@ void Machine::poll(Read kind) {
         last_pump_us_ = now;
         pump_input();
     } else {
-        deliver_input(now, false);
+        deliver_input(now, Handover::due);
     }
 
     const uint32_t generation = vga_.generation();
@@ -271,6 +272,9 @@ void Machine::poll(Read kind) {
     // the pointer waits for the next display frame (or nearly).
     present_if_changed(now, program_changed_ || !presented_once_ ||
                                 now + kCursorFrameSlackUs >= last_present_us_ + kFrameIntervalUs);
+    // The program waits: the release of a click that came all at once is shown now, if it
+    // waited for that.
+    if (deliver_input(now, Handover::waiting)) return;
     bool for_retrace = false;
     const uint64_t until = wake_us(now, reads_, &for_retrace);
     if (until <= now) return;
@@ -302,7 +306,7 @@ void Machine::pause(uint64_t delay_us) {
     end_beep_if_due(now);
     // Input up to now counts as polled; what was drawn is seen during the pause.
     pump_input();
-    deliver_input(now, true);
+    deliver_input(now, Handover::all);
     present_if_changed(now, true);
 
     // The pause counts from the program's time, which a late wake left behind the host's;
@@ -483,7 +487,8 @@ host::Frame current_frame() {
 void take_input() {
     Machine& m = machine();
     m.pump_input();
-    m.deliver_input(m.host().now_us(), true);
+    m.deliver_input(m.host().now_us(),
+                    m.pausing() ? Machine::Handover::all : Machine::Handover::all_but_clicks);
 }
 
 void set_dos_version(uint8_t major, uint8_t minor) {

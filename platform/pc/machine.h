@@ -25,9 +25,10 @@ void on_reset(void (*hook)());
 // The visible page, the palette and the mouse cursor as a host would show them now.
 host::Frame current_frame();
 
-// Takes the host's input now (Host::pump) and hands all of it to the devices at once. The
-// poll step instead hands input over at the program's pace, one state after another. A host
-// whose input must count at once (a script) calls this after queuing it.
+// Takes the host's input now (Host::pump) and hands all of it to the devices at once, but for
+// the release of a click that came all at once: outside a pause that waits behind its press,
+// as in a window. The poll step instead hands input over at the program's pace, one state
+// after another. A host whose input must count at once (a script) calls this after queuing it.
 void take_input();
 
 // How the PC is equipped, until the next reset: the DOS version that int 0x21 function

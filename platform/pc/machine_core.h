@@ -42,6 +42,12 @@ constexpr uint64_t kCursorFrameSlackUs = 2000;
 // moves around them) until the program has read it, but never longer than kInputReadWaitUs.
 constexpr uint64_t kInputHoldCapUs = 40000;
 constexpr uint64_t kInputReadWaitUs = 250000;
+// A click that came all at once (its release with its press, or less than a display frame
+// after it: a synthetic click, a dwell or switch tool, a touchpad's tap) is seen held for a
+// display frame of program time from the program's first read of the press, and released
+// once the program waits after that: a widget that shows itself pressed and then asks
+// whether the button is still down takes it.
+constexpr uint64_t kClickHoldUs = 16667;
 constexpr size_t kInputQueueSize = 64;
 // A program that reads several values in a row (the pointer against each of ten icons) is
 // not waiting yet: a poll sleeps only once this many polls in a row have found nothing new
@@ -114,14 +120,37 @@ class Machine {
     MouseDriver::Screen mouse_screen() const;
     MouseDriver::Pause pause_window() const { return {pause_start_us_, pause_end_us_, pausing_}; }
     // ---- input queue (input_queue.cpp) ----
+    // A button's press as shown to the program, while it is held.
+    static constexpr uint64_t kUnread = UINT64_MAX;
+    struct ShownPress {
+        bool held = false;
+        uint64_t time_us = 0;              // its time at the host
+        uint64_t shown_at_us = 0;          // when the machine showed it
+        uint64_t first_read_us = kUnread;  // program time of the first read that saw it
+    };
     void queue_event(const host::InputEvent& event);
 
   public:
-    bool deliver_input(uint64_t now, bool all);  // true when a state was handed over
+    // Hands queued input to the devices: what is due (`waiting`: and the program waits, which
+    // a click's release waits for), everything but the release of a click that came all at
+    // once (which waits behind its press still), or everything (a pause). True when a state
+    // was handed over.
+    enum class Handover : uint8_t { due, waiting, all_but_clicks, all };
+    bool deliver_input(uint64_t now, Handover how);
+    bool pausing() const { return pausing_; }
+
   private:
     bool input_gate_open(const host::InputEvent& next, uint64_t now) const;
     uint64_t input_due_us() const;  // when the next queued state may be shown (MAX: not by time)
-    void input_read() { input_read_ = true; }
+    void input_read();
+    // The press a release ends when the release came within kClickHoldUs of it and the
+    // press is still shown; else nothing.
+    const ShownPress* quick_press(const host::InputEvent& next) const;
+    // When (host time) the next queued state may be shown as far as the click rule goes, and
+    // whether it is held at `now` (`waiting`: the program waits).
+    uint64_t click_due_us(const host::InputEvent& next) const;
+    bool click_held(const host::InputEvent& next, uint64_t now, bool waiting) const;
+    void note_shown(const host::InputEvent& event, uint64_t now);
     // ---- how long a poll that finds nothing new sleeps (machine.cpp) ----
     uint64_t wake_us(uint64_t now, uint8_t reads, bool* for_retrace);
     uint64_t next_tick_us(uint64_t now, uint32_t stride);
@@ -193,6 +222,7 @@ class Machine {
     uint64_t shown_input_time_us_ = 0;  // its time at the host
     uint64_t shown_input_at_us_ = 0;    // when the machine showed it
     bool input_read_ = false;           // the program has read the mouse since
+    ShownPress shown_press_[3];         // left, right, middle
     bool program_changed_ = false;      // the program changed the picture since the last present
     bool presented_once_ = false;
     uint64_t frames_presented_ = 0;

@@ -438,6 +438,8 @@ TEST_F(TextFieldTest, GetFormMouseInputEndsOnTheLeftButton) {
     EXPECT_EQ(f.isshown(), 0);
     EXPECT_EQ(visible_pixels(), before);
     headless::release(1);
+    while (the_mouse.LBP()) {  // as a caller waits for the release before the next call
+    }
 
     // Pressed while typing: the keys before it are in, the flags stay clear.
     headless::after(100000, [] { headless::key('o', 0); });

@@ -4,6 +4,7 @@
 // quick hand did.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "pc_fixture.h"
@@ -130,3 +131,71 @@ TEST_F(InputOrder, ChangesThatCameTogetherAreShownOneAfterAnother) {
 }
 
 }  // namespace
+
+// A click whose release came with its press, or less than a display frame after it (a
+// synthetic click, a dwell tool, a touchpad's tap), is seen held for a display frame of
+// program time from the first read that sees it, then released: on a host that wakes for
+// input and on one whose sleeps are coarse.
+TEST_F(InputOrder, AClickThatCameAllAtOnceIsSeenHeldForADisplayFrame) {
+    constexpr uint64_t kFrameUs = 16667;
+    struct Case {
+        const char* name;
+        uint64_t held_us;  // at the host
+    };
+    const Case cases[] = {
+        {"press and release together", 0},
+        {"released 5 ms after the press", 5000},
+        {"released 16 ms after the press", 16000},
+    };
+    for (const uint64_t coarse_us : {uint64_t{0}, uint64_t{54925}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (coarse_us ? ", coarse sleeps" : ""));
+            headless::reset();
+            mouse(0);
+            headless::set_coarse_sleeps(coarse_us);
+            headless::after(20000, [&c] {
+                const uint64_t now = headless::now_us();
+                headless::send({.type = host::InputEvent::Type::ButtonDown,
+                                .time_us = now - c.held_us,
+                                .button = 1});
+                headless::send(
+                    {.type = host::InputEvent::Type::ButtonUp, .time_us = now, .button = 1});
+            });
+            headless::after(300000, [] {});  // the end of the watch
+            const std::vector<Seen> seen = poll_until(headless::now_us() + 300000);
+            size_t i = 0;
+            while (i < seen.size() && !(seen[i].buttons & 1)) ++i;
+            ASSERT_LT(i, seen.size()) << "the press was never seen";
+            size_t j = i;
+            while (j < seen.size() && (seen[j].buttons & 1)) ++j;
+            ASSERT_LT(j, seen.size()) << "the release was never seen";
+            EXPECT_GE(seen[j].time_us - seen[i].time_us, kFrameUs);
+            for (size_t k = j; k < seen.size(); ++k) EXPECT_EQ(seen[k].buttons, 0) << k;
+        }
+    }
+}
+
+// A widget's idiom: the press is read, the pointer is tested against one control after
+// another (more reads than a round of a waiting loop, so the machine may take it for a wait
+// and sleep, coarsely), the control is shown pressed, and then it asks whether the button is
+// still down. A click that came all at once is still down there.
+TEST_F(InputOrder, AClickThatCameAllAtOnceIsStillDownAfterTheHitTests) {
+    for (const uint64_t coarse_us : {uint64_t{0}, uint64_t{54925}}) {
+        SCOPED_TRACE(coarse_us ? "coarse sleeps" : "fine sleeps");
+        headless::reset();
+        mouse(0);
+        headless::set_coarse_sleeps(coarse_us);
+        headless::after(20000, [] {
+            headless::press(1);
+            headless::release(1);
+        });
+        while (!(mouse(3).x.bx & 1)) {
+        }
+        for (int hit_test = 0; hit_test < 40; ++hit_test) mouse(3);
+        EXPECT_EQ(mouse(3).x.bx & 1, 1) << "released before the control asked";
+        const uint64_t deadline = headless::now_us() + 300000;
+        while ((mouse(3).x.bx & 1) && headless::now_us() < deadline) {
+        }
+        EXPECT_EQ(mouse(3).x.bx & 1, 0) << "never released";
+    }
+}

@@ -2,7 +2,9 @@
 // as hosts composite it.
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/machine.h"
@@ -109,6 +111,21 @@ TEST_F(MouseDriver, NewBoundsPullTheCursorIn) {
     EXPECT_EQ(r.x.dx, 200);
 }
 
+// Button changes that reach the machine together, each stamped `ago_us` before now: presses
+// held longer than a display frame at the host, so that what the driver keeps is seen read
+// by read (a click that comes all at once is held for the program: input_order_test.cpp).
+void changes_ago(std::initializer_list<std::pair<bool, uint64_t>> changes, int button = 1) {
+    headless::after(100000, [] {});  // a while with nothing to see
+    while (!headless::script_done()) buttons();
+    for (const auto& [down, ago_us] : changes) {
+        host::InputEvent e{};
+        e.type = down ? host::InputEvent::Type::ButtonDown : host::InputEvent::Type::ButtonUp;
+        e.button = static_cast<uint8_t>(button);
+        e.time_us = headless::now_us() - ago_us;
+        headless::send(e);
+    }
+}
+
 // Clicks while the program polls are never lost; presses it could not see during a pause
 // are dropped.
 TEST_F(MouseDriver, ClicksBetweenReadsAndDuringPauses) {
@@ -121,30 +138,24 @@ TEST_F(MouseDriver, ClicksBetweenReadsAndDuringPauses) {
         {"press only", [] { headless::press(1); }, {1, 1}},
         {"press and release between two reads",
          [] {
-             headless::press(1);
-             headless::release(1);
+             changes_ago({{true, 30000}, {false, 0}});
          },
          {1, 0, 0}},
         {"double click between two reads",
          [] {
-             for (int i = 0; i < 2; ++i) {
-                 headless::press(1);
-                 headless::release(1);
-             }
+             changes_ago({{true, 90000}, {false, 60000}, {true, 30000}, {false, 0}});
          },
          {1, 0}},
         {"release and press again while held",
          [] {
-             headless::press(1);
+             changes_ago({{true, 0}});
              buttons();
-             headless::release(1);
-             headless::press(1);
+             changes_ago({{false, 10000}, {true, 0}});
          },
          {0, 1}},
         {"right click",
          [] {
-             headless::press(2);
-             headless::release(2);
+             changes_ago({{true, 30000}, {false, 0}}, 2);
          },
          {2, 0}},
         {"press and release inside a pause",

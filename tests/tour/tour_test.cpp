@@ -241,6 +241,125 @@ TEST_F(TourTest, RunsWithPlaceholdersWhenPicturesAreMissing) {
         EXPECT_NE(errors.find(file), std::string::npos) << file << " not named in:\n" << errors;
 }
 
+// A click whose press and release reach the program together (a synthetic click, a dwell or
+// switch tool, a touchpad's tap) on each of the tour's controls that show themselves pressed
+// and then ask whether the button is still down: each takes it.
+TEST_F(TourTest, EveryControlTakesAClickThatComesAllAtOnce) {
+    struct Control {
+        const char* name;
+        int x, y;
+        std::function<void()> before;  // script steps that set the scene (held clicks)
+        std::function<bool()> taken;
+    };
+    auto status_is = [](const char* text) {
+        return [text] { return std::string(status_text()) == text; };
+    };
+    auto body_is = [](uint8_t colour) {
+        return [colour] { return at(kWindowX + 310, kWindowY + 60) == colour; };
+    };
+    const char* const kPlays = "The tune plays in the background. Try dragging the window.";
+    copy_pictures();
+    const std::vector<Control> controls = {
+        {"white swatch", 24, 60,
+         [=] {
+             click(always, 80, 60);
+             headless::when(body_is(YELLOW), [] {});
+         },
+         body_is(WHITE)},
+        {"light cyan swatch", 52, 60, nullptr, body_is(LIGHTCYAN)},
+        {"yellow swatch", 80, 60, nullptr, body_is(YELLOW)},
+        {"light green swatch", 108, 60, nullptr, body_is(LIGHTGREEN)},
+        {"light magenta swatch", 136, 60, nullptr, body_is(LIGHTMAGENTA)},
+        {"light grey swatch", 164, 60, nullptr, body_is(LIGHTGRAY)},
+        {"check box: play the tune again", 20, 111, nullptr, [] { return !loop_tune_checked(); }},
+        {"check box: capitals", 20, 127, nullptr, [] { return capitals_checked(); }},
+        {"radio button: slow", 18, 165,
+         [] {
+             click(always, 18, 197);
+             headless::when([] { return chosen_animation() == Animation::still; }, [] {});
+         },
+         [] { return chosen_animation() == Animation::slow; }},
+        {"radio button: fast", 18, 181, nullptr,
+         [] { return chosen_animation() == Animation::fast; }},
+        {"radio button: still", 18, 197, nullptr,
+         [] { return chosen_animation() == Animation::still; }},
+        {"button: Clear form", 40, 236,
+         [] {
+             click(always, 400, 88);
+             key('a');
+             key(13);
+             headless::when([] { return std::string(notes_form_name()) == "a"; }, [] {});
+         },
+         [] { return notes_form_name()[0] == '\0'; }},
+        {"button: Say hello", 140, 236, nullptr, status_is("Hello, whoever you are!")},
+        {"picture button: play", 26, 284, nullptr, status_is(kPlays)},
+        {"picture button: stop", 56, 284, nullptr,
+         status_is("The tune stops after the note that sounds.")},
+        {"picture button: slower", 86, 284, nullptr,
+         status_is("The tune plays slower (1.33 times as long a note).")},
+        {"picture button: faster", 116, 284, nullptr,
+         status_is("The tune plays faster (0.75 times as long a note).")},
+        {"picture button: open", 146, 284, nullptr, status_is("The notes window is open already.")},
+        {"picture button: save", 176, 284, nullptr,
+         status_is("The screen under the window is parked in NOTES.w.")},
+        {"the notes window's close box", kWindowX + 10, kWindowY + 10, nullptr, ok_box_up},
+    };
+    // Press and release together, or 12 ms apart as `xdotool click` sends them; on a host
+    // that wakes for input, and on one whose sleeps are a BIOS tick (input waits for them).
+    struct Way {
+        const char* name;
+        uint64_t gap_us;
+        uint64_t coarse_us;
+    };
+    const Way ways[] = {{"together", 0, 0},
+                        {"12 ms apart", 12000, 0},
+                        {"together, coarse sleeps", 0, 54925},
+                        {"12 ms apart, coarse sleeps", 12000, 54925}};
+    for (const Way& way : ways) {
+        const uint64_t gap_us = way.gap_us;
+        const uint64_t coarse_us = way.coarse_us;
+        for (const Control& c : controls) {
+            SCOPED_TRACE(std::string(c.name) + ", " + way.name);
+            headless::reset({.name = "Toolkit tour", .folder = "tour"});
+            reset_toolkit_state();
+            fs::remove("NOTES.w");
+            if (coarse_us) headless::set_coarse_sleeps(coarse_us);
+            // The screen of the case before is cleared first.
+            headless::when([] { return !notes_window_at(kWindowX, kWindowY); }, [] {});
+            headless::when([] { return notes_window_at(kWindowX, kWindowY) && pointer_visible(); },
+                           [] {});
+            if (c.before) c.before();
+            bool taken = false;
+            uint64_t deadline = 0;
+            // The click comes once the tour has gone back to its loop (virtual time).
+            headless::after(kHoldUs, [] {});
+            headless::when([] { return pointer_visible(); },
+                           [&c, &deadline, gap_us] {
+                               deadline = headless::now_us() + 2 * kSecond;
+                               headless::move(c.x, c.y);
+                               headless::press(1);
+                               if (gap_us == 0) headless::release(1);
+                           });
+            if (gap_us != 0) headless::after(gap_us, [] { headless::release(1); });
+            headless::when([&] { return c.taken() || headless::now_us() > deadline; },
+                           [&] { taken = c.taken(); });
+            // Whatever the click opened is answered; closing the window ends the tour.
+            headless::after(kSecond / 4, [] {
+                if (ok_box_up()) headless::key(27);
+            });
+            headless::when([] { return !ok_box_up() && pointer_visible(); },
+                           [] {
+                               headless::send({.type = host::InputEvent::Type::Quit,
+                                               .time_us = headless::now_us()});
+                           });
+            headless::when(ok_box_up, [] { headless::key(13); });
+            EXPECT_EQ(tour_main(), 0);
+            EXPECT_TRUE(headless::script_done());
+            EXPECT_TRUE(taken) << "the click was lost";
+        }
+    }
+}
+
 std::string contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

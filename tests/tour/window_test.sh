@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The tour in a real window under Xvfb, driven with xdotool as a user would: it opens;
-# closing the window (Alt+F4) asks with the OK box, and Esc keeps the tour running; Tour,
+# The tour in a real window under Xvfb, driven with xdotool as a user would: it opens; a
+# swatch and a picture button take clicks that come all at once (xdotool click); closing the
+# window (Alt+F4) asks with the OK box, and Esc keeps the tour running; Tour,
 # Quit asks the same, Enter answers it, and the program ends with status 0.
 #
 #   window_test.sh PROGRAM PICTURE_DIR
@@ -71,6 +72,20 @@ wx=$X wy=$Y
 # The tour's screen: the white title bar and the blue title bar of the notes window.
 await 200 5 "#FFFFFF" "no title bar"
 await 400 50 "#0000AA" "no notes window"
+
+# Clicks that come all at once, as xdotool gives them (the release a moment after the
+# press), are taken: the yellow swatch recolours the notes window's body, and the save
+# picture button parks the screen under the window in NOTES.w.
+move 80 60
+xdotool click 1
+await 610 100 "#FFFF55" "the yellow swatch did not take xdotool click"
+move 176 284
+xdotool click 1
+for _ in $(seq 50); do
+  [[ -f NOTES.w ]] && break
+  sleep 0.1
+done
+[[ -f NOTES.w ]] || fail "the save button did not take xdotool click"
 
 # Alt+F4 closes the window, where no window manager does it, as the close button would:
 # the tour asks first, and Esc answers "no".

@@ -49,7 +49,10 @@ constexpr int64_t kResetUtcMs = 1798707600000;
 void set_utc_ms(int64_t utc_ms);
 
 // ---- Input, effective at once (as if it arrived at the current virtual time) ---------
-// Each is queued and handed to the machine through the host's pump, as real input is.
+// Each is queued and handed to the machine through the host's pump, as real input is. A
+// release less than a display frame after its press (press(); release(); in one step) is a
+// click that came all at once: as in a window, the program sees the button held for a
+// display frame from its first read of the press, then released once it waits.
 void move(int x, int y);
 void press(int button = 1);  // 1 left, 2 right, 3 middle
 void release(int button = 1);
