@@ -25,7 +25,7 @@ struct Seen {
 // Polls the mouse as a menu loop does (buttons, position, buttons) until `until_us`,
 // recording every read; before that, busy until `busy_until_us` drawing (in a graphics
 // mode) and reading the tick count, but not the mouse.
-std::vector<Seen> poll_until(uint64_t until_us, uint64_t busy_until_us) {
+std::vector<Seen> poll_until(uint64_t until_us, uint64_t busy_until_us = 0) {
     for (int colour = 0; headless::now_us() < busy_until_us; ++colour) {
         putpixel(0, 0, colour & 15);
         (void)peek(0x40, 0x6C);
@@ -87,11 +87,12 @@ TEST_F(InputOrder, ChangesThatCameTogetherAreShownOneAfterAnother) {
              EXPECT_EQ(presses, 2);
              EXPECT_EQ(seen.back().buttons, 0);
          }},
+        // Held 25 ms: longer than a click that comes all at once, which is held anyway.
         {"a click on 300 made while the program is busy, then a move on: the click is at 300",
          [] {
              headless::after(20000, [] { headless::move(300, 100); });
              headless::after(5000, [] { headless::press(1); });
-             headless::after(10000, [] { headless::release(1); });
+             headless::after(25000, [] { headless::release(1); });
              headless::after(5000, [] { headless::move(400, 100); });
          },
          [&](const std::vector<Seen>& seen) {
