@@ -42,8 +42,11 @@ HOME="$work/home" SDL_AUDIODRIVER=dummy "$program" --child "  $child " --records
   >"$work/stdout" 2>"$work/stderr" &
 pid=$!
 
+# Each wait below is for what it checks, with a deadline that only a broken program meets.
+deadline() { echo $((SECONDS + $1)); }
 window=""
-for _ in $(seq 300); do
+end=$(deadline 60)
+while ((SECONDS < end)); do
   window=$(xdotool search --name '^Sumbuddy' 2>/dev/null | head -n 1 || true)
   [[ -n "$window" ]] && break
   kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
@@ -55,7 +58,8 @@ title=$(xdotool getwindowname "$window")
 eval "$(xdotool getwindowgeometry --shell "$window")"
 wx=$X wy=$Y
 
-for _ in $(seq 50); do
+end=$(deadline 60)
+while ((SECONDS < end)); do
   shot
   [[ "$(colour 356 217)" == "#FFFF55" ]] && break
   sleep 0.1
@@ -69,7 +73,8 @@ sleep 0.2
 move 40 18
 sleep 0.2
 xdotool mouseup 1
-for _ in $(seq 50); do
+end=$(deadline 60)
+while ((SECONDS < end)); do
   shot
   [[ "$(colour 100 100)" == "#FFFF55" ]] && break
   sleep 0.1
@@ -78,7 +83,8 @@ done
 
 # Click the 1 key until two cards have had their feedback, then kill the program at once.
 answered=0
-for _ in $(seq 120); do
+end=$(deadline 180)
+while ((SECONDS < end)); do
   click 81 416
   sleep 0.2
   shot
@@ -86,7 +92,8 @@ for _ in $(seq 120); do
     answered=$((answered + 1))
     ((answered == 2)) && break
     # Wait for the feedback to go before the next card.
-    for _ in $(seq 60); do
+    gone=$(deadline 60)
+    while ((SECONDS < gone)); do
       shot
       [[ "$(colour 400 400)" != "#555555" ]] && break
       sleep 0.1
