@@ -19,6 +19,7 @@ import path from "node:path";
 
 import { kContentSecurityPolicy, serve } from "../../tools/web_server.mjs";
 import { launch } from "./browser.mjs";
+import { steps } from "./steps.mjs";
 import {
   Colour,
   Place,
@@ -45,19 +46,8 @@ const kWrongTones = Array.from({ length: 10 }, (_, i) => heard(20000 - 2000 * i)
 // A time of day (seconds) that seeds the drill's cards so that the first addition is 6 + 5.
 const kElevenSeed = 65536 * 27000 + 36;
 
-let failures = 0;
-async function step(name, body) {
-  const started = Date.now();
-  try {
-    await body();
-    console.log(`ok   ${name} (${Date.now() - started} ms)`);
-  } catch (e) {
-    ++failures;
-    console.log(`FAIL ${name}\n     ${(e && e.stack) || e}`);
-    const shot = path.join(path.dirname(site), `browser-test-${failures}.actual.png`);
-    if (await page.screenshot({ path: shot }).then(() => true, () => false)) console.log(`     the page then: ${shot}`);
-  }
-}
+const run = steps(site, "browser-test", () => page);
+const step = run.step;
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -547,8 +537,8 @@ try {
   server.close();
 }
 
-if (failures) {
-  console.log(`${failures} step(s) failed`);
+if (run.failures) {
+  console.log(`${run.failures} step(s) failed`);
   process.exit(1);
 }
 console.log("all steps passed");

@@ -8,6 +8,7 @@ import path from "node:path";
 
 import { serve } from "../../tools/web_server.mjs";
 import { launch } from "./browser.mjs";
+import { steps } from "./steps.mjs";
 import { Colour, Place, grab, loadPicture, mainScreenShown, pagePoint, root, waitFor } from "./screen.mjs";
 
 const site = process.argv[2];
@@ -21,20 +22,9 @@ const kElevenSeed = 65536 * 27000 + 36;
 const kTurnText = "Sumbuddy plays best held sideways.";
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-let failures = 0;
 let page = null;
-async function step(name, body) {
-  const started = Date.now();
-  try {
-    await body();
-    console.log(`ok   ${name} (${Date.now() - started} ms)`);
-  } catch (e) {
-    ++failures;
-    console.log(`FAIL ${name}\n     ${(e && e.stack) || e}`);
-    const shot = path.join(path.dirname(site), `phone-test-${failures}.actual.png`);
-    if (page && (await page.screenshot({ path: shot }).then(() => true, () => false))) console.log(`     the page then: ${shot}`);
-  }
-}
+const run = steps(site, "phone-test", () => page);
+const step = run.step;
 
 // The picture's box and the turning line's, in CSS pixels (null while the line is hidden).
 function boxes(p) {
@@ -232,5 +222,5 @@ try {
 } finally {
   server.close();
 }
-console.log(failures ? `${failures} step(s) failed` : "all steps passed");
-process.exit(failures ? 1 : 0);
+console.log(run.failures ? `${run.failures} step(s) failed` : "all steps passed");
+process.exit(run.failures ? 1 : 0);

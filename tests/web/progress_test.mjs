@@ -11,6 +11,7 @@ import path from "node:path";
 
 import { serve } from "../../tools/web_server.mjs";
 import { launch } from "./browser.mjs";
+import { steps } from "./steps.mjs";
 import { Colour, Place, grab, mainScreenShown, pagePoint, waitFor } from "./screen.mjs";
 
 const site = process.argv[2];
@@ -20,20 +21,9 @@ if (!site) {
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-let failures = 0;
 let page = null;
-async function step(name, body) {
-  const started = Date.now();
-  try {
-    await body();
-    console.log(`ok   ${name} (${Date.now() - started} ms)`);
-  } catch (e) {
-    ++failures;
-    console.log(`FAIL ${name}\n     ${(e && e.stack) || e}`);
-    const shot = path.join(path.dirname(site), `progress-test-${failures}.actual.png`);
-    if (page && (await page.screenshot({ path: shot }).then(() => true, () => false))) console.log(`     the page then: ${shot}`);
-  }
-}
+const run = steps(site, "progress-test", () => page);
+const step = run.step;
 
 async function click(p) {
   const at = await pagePoint(page, p);
@@ -185,5 +175,5 @@ await step("no errors on the page", async () => {
 
 await browser.close();
 server.close();
-console.log(failures ? `${failures} failed` : "all passed");
-process.exit(failures ? 1 : 0);
+console.log(run.failures ? `${run.failures} failed` : "all passed");
+process.exit(run.failures ? 1 : 0);
