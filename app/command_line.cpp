@@ -183,9 +183,29 @@ Outcome answer(std::string output) {
     return outcome;
 }
 
-}  // namespace
+// The last --language of the command line, wherever it stands ("" when none is given), so
+// that a help or a refusal that ends the parse early is still in the language asked for.
+std::string language_asked(const std::vector<std::string_view>& args) {
+    std::string language;
+    for (size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+        const std::string_view arg = args[i];
+        if (arg.size() < 3 || arg.substr(0, 2) != "--" || arg.find('=') != std::string_view::npos) {
+            if (arg.substr(0, 11) == "--language=") language = std::string(arg.substr(11));
+            continue;
+        }
+        for (const OptionSpec& spec : options_table()) {
+            if (spec.name != arg.substr(2) || spec.value_name.empty()) continue;
+            if (i + 1 < args.size()) {
+                ++i;
+                if (spec.name == "language") language = std::string(args[i]);
+            }
+            break;
+        }
+    }
+    return language;
+}
 
-Outcome parse(const std::vector<std::string_view>& args, std::string_view program) {
+Outcome parse_all(const std::vector<std::string_view>& args, std::string_view program) {
     Outcome outcome;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -238,6 +258,14 @@ Outcome parse(const std::vector<std::string_view>& args, std::string_view progra
     }
     std::string error = check_together(outcome.options);
     if (!error.empty()) return refuse(std::move(error), program);
+    return outcome;
+}
+
+}  // namespace
+
+Outcome parse(const std::vector<std::string_view>& args, std::string_view program) {
+    Outcome outcome = parse_all(args, program);
+    if (outcome.options.language.empty()) outcome.options.language = language_asked(args);
     return outcome;
 }
 
