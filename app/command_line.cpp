@@ -55,46 +55,55 @@ std::string with_option(const char* pattern, std::string_view option) {
 
 // Options given once at most.
 std::string once(bool given_before, std::string_view option) {
-    return given_before ? with_option(progress::texts::kGivenTwice, option) : "";
+    return given_before ? with_option(progress::texts::tr(progress::texts::kGivenTwice), option)
+                        : "";
 }
 
 // The options that run the drill. --help and --version are answered before these.
 const std::vector<OptionSpec>& options_table() {
     static const std::vector<OptionSpec> table = {
-        {"child", "NAME", "keep NAME's record of every card (the window's title shows it)",
+        // TRANSLATORS: the help of --child; NAME stays as it is.
+        {"child", "NAME", N_("keep NAME's record of every card (the window's title shows it)"),
          [](Options& o, std::string_view value) {
              if (!o.child.empty()) return once(true, "child");
              std::string why;
              if (!progress::take_child_name(value, &o.child, &why)) return why;
              return std::string();
          }},
-        {"records", "FILE", "the record file to use (several for --report)",
+        // TRANSLATORS: the help of --records; --report stays as it is.
+        {"records", "FILE", N_("the record file to use (several for --report)"),
          [](Options& o, std::string_view value) {
-             if (value.empty()) return with_option(progress::texts::kEmptyValue, "records");
+             if (value.empty())
+                 return with_option(progress::texts::tr(progress::texts::kEmptyValue), "records");
              o.records.emplace_back(value);
              return std::string();
          }},
-        {"practice", "", "with --child: favour the facts the child does not know yet",
+        // TRANSLATORS: the help of --practice; --child stays as it is.
+        {"practice", "", N_("with --child: favour the facts the child does not know yet"),
          [](Options& o, std::string_view) {
              std::string error = once(o.practice, "practice");
              o.practice = true;
              return error;
          }},
-        {"report", "", "write a report of the record as HTML and exit",
+        // TRANSLATORS: the help of --report.
+        {"report", "", N_("write a report of the record as HTML and exit"),
          [](Options& o, std::string_view) {
              std::string error = once(o.report, "report");
              o.report = true;
              return error;
          }},
-        {"csv", "", "with --report: write every card as CSV instead",
+        // TRANSLATORS: the help of --csv; --report stays as it is.
+        {"csv", "", N_("with --report: write every card as CSV instead"),
          [](Options& o, std::string_view) {
              std::string error = once(o.csv, "csv");
              o.csv = true;
              return error;
          }},
-        {"out", "FILE", "with --report: where to write it",
+        // TRANSLATORS: the help of --out; --report stays as it is.
+        {"out", "FILE", N_("with --report: where to write it"),
          [](Options& o, std::string_view value) {
-             if (value.empty()) return with_option(progress::texts::kEmptyValue, "out");
+             if (value.empty())
+                 return with_option(progress::texts::tr(progress::texts::kEmptyValue), "out");
              std::string error = once(!o.out.empty(), "out");
              o.out = std::string(value);
              return error;
@@ -116,13 +125,13 @@ const std::vector<OptionSpec>& options_table() {
 std::string check_together(const Options& o) {
     using namespace progress::texts;
     if (o.report) {
-        if (o.practice) return with_option(kNotWithReport, "practice");
+        if (o.practice) return with_option(tr(kNotWithReport), "practice");
         return "";
     }
-    if (o.csv) return with_option(kReportOnly, "csv");
-    if (!o.out.empty()) return with_option(kReportOnly, "out");
-    if (o.records.size() > 1) return kRecordsOnce;
-    if (o.practice && o.child.empty()) return kPracticeNeedsChild;
+    if (o.csv) return with_option(tr(kReportOnly), "csv");
+    if (!o.out.empty()) return with_option(tr(kReportOnly), "out");
+    if (o.records.size() > 1) return tr(kRecordsOnce);
+    if (o.practice && o.child.empty()) return tr(kPracticeNeedsChild);
     return "";
 }
 
@@ -174,9 +183,29 @@ Outcome answer(std::string output) {
     return outcome;
 }
 
-}  // namespace
+// The last --language of the command line, wherever it stands ("" when none is given), so
+// that a help or a refusal that ends the parse early is still in the language asked for.
+std::string language_asked(const std::vector<std::string_view>& args) {
+    std::string language;
+    for (size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+        const std::string_view arg = args[i];
+        if (arg.size() < 3 || arg.substr(0, 2) != "--" || arg.find('=') != std::string_view::npos) {
+            if (arg.substr(0, 11) == "--language=") language = std::string(arg.substr(11));
+            continue;
+        }
+        for (const OptionSpec& spec : options_table()) {
+            if (spec.name != arg.substr(2) || spec.value_name.empty()) continue;
+            if (i + 1 < args.size()) {
+                ++i;
+                if (spec.name == "language") language = std::string(args[i]);
+            }
+            break;
+        }
+    }
+    return language;
+}
 
-Outcome parse(const std::vector<std::string_view>& args, std::string_view program) {
+Outcome parse_all(const std::vector<std::string_view>& args, std::string_view program) {
     Outcome outcome;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -229,6 +258,14 @@ Outcome parse(const std::vector<std::string_view>& args, std::string_view progra
     }
     std::string error = check_together(outcome.options);
     if (!error.empty()) return refuse(std::move(error), program);
+    return outcome;
+}
+
+}  // namespace
+
+Outcome parse(const std::vector<std::string_view>& args, std::string_view program) {
+    Outcome outcome = parse_all(args, program);
+    if (outcome.options.language.empty()) outcome.options.language = language_asked(args);
     return outcome;
 }
 

@@ -53,14 +53,15 @@ void build_file_name(char (&name)[file_name_bytes], const char* base) {
 std::string fault_in_block(const uint8_t* block, std::size_t got, std::size_t capacity,
                            bool planar) {
     if (got < static_cast<std::size_t>(header_bytes)) {
-        return toolkit::text("is %zu byte%s, too short for a picture", got, got == 1 ? "" : "s");
+        if (got == 1) return toolkit::text("is 1 byte, too short for a picture");
+        return toolkit::text("is %zu bytes, too short for a picture", got);
     }
     const bgi::BlockShape shape =
         bgi::block_shape_of_header(word_at(block), word_at(block + 2),
                                    planar ? bgi::BlockLayout::planar : bgi::BlockLayout::linear);
     const long w = static_cast<long>(shape.width);
     const long h = static_cast<long>(shape.height);
-    if (w == 0 || h == 0) return "holds an empty picture";
+    if (w == 0 || h == 0) return toolkit::text("holds an empty picture");
     const std::size_t needed = static_cast<std::size_t>(shape.data_bytes);
     if (needed > capacity) {
         return toolkit::text("holds a %ld x %ld picture, larger than a %d x %d button picture", w,

@@ -207,6 +207,8 @@ Found read_own(const char* name, const Reader& read) {
             read_one = true;
             if (what.empty()) {
                 if (!bad.empty()) {
+                    // TRANSLATORS: after "<program>: <file>: "; the first %s is what is
+                    // wrong with that file, the second the file used in its place.
                     toolkit::report(full(bad[0].path).c_str(), "%s; used %s instead",
                                     bad[0].what.c_str(), full(place).c_str());
                 }
@@ -220,6 +222,8 @@ Found read_own(const char* name, const Reader& read) {
     } else if (bad.size() == 1) {
         toolkit::report(name, "%s", bad[0].what.c_str());
     } else {
+        // TRANSLATORS: after "<program>: <file>: ": what is wrong with that file; then the
+        // other file tried and what is wrong with it.
         toolkit::report(full(bad[0].path).c_str(), "%s; %s: %s", bad[0].what.c_str(),
                         full(bad[1].path).c_str(), bad[1].what.c_str());
     }

@@ -34,8 +34,12 @@ bool read_picture(const char* base, void* picture, const icon_file::Picture& geo
         if (got == leading) got += icon_file::read_bytes(file, picture, geometry.block_bytes);
         const std::size_t needed = leading + geometry.block_bytes;
         if (got < needed) {
-            return toolkit::text("is %zu byte%s, a %d x %d picture needs %zu", got,
-                                 got == 1 ? "" : "s", geometry.width, geometry.height, needed);
+            if (got == 1) {
+                return toolkit::text("is 1 byte, a %d x %d picture needs %zu", geometry.width,
+                                     geometry.height, needed);
+            }
+            return toolkit::text("is %zu bytes, a %d x %d picture needs %zu", got, geometry.width,
+                                 geometry.height, needed);
         }
         int w = 0;
         int h = 0;

@@ -301,10 +301,20 @@ child_entry_text() {  # NAME PLAIN_ENTRY
   fi
   arg=${arg//%/%%}
   arg=${arg//\\/\\\\}
+  # The translated names come from the plain entry, translated in the build:
+  # X-Sumbuddy-Child-Name[xx]=<"Sumbuddy for %s" in xx>.
+  local value shown=${name//\\/\\\\} language
   while IFS= read -r line; do
     case $line in
-      Name=*) printf 'Name=Sumbuddy for %s\n' "${name//\\/\\\\}" ;;
+      Name=*) printf 'Name=Sumbuddy for %s\n' "$shown" ;;
       Name\[*) ;;
+      X-Sumbuddy-Child-Name\[*\]=*)
+        language=${line#X-Sumbuddy-Child-Name[}
+        language=${language%%]=*}
+        value=${line#*]=}
+        printf 'Name[%s]=%s\n' "$language" "${value//%s/"$shown"}"
+        ;;
+      X-Sumbuddy-Child-Name=* | '#'*) ;;
       Exec=*) printf '%s --child %s\n' "$line" "$arg" ;;
       *) printf '%s\n' "$line" ;;
     esac

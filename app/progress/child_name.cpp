@@ -65,7 +65,7 @@ bool take_child_name(std::string_view raw, std::string* name, std::string* why) 
     for (size_t i = 0; i < trimmed.size();) {
         uint32_t cp = 0;
         if (!next_code_point(trimmed, &i, &cp)) {
-            *why = texts::kNameNotUtf8;
+            *why = texts::tr(texts::kNameNotUtf8);
             return false;
         }
         ++count;
@@ -73,13 +73,13 @@ bool take_child_name(std::string_view raw, std::string* name, std::string* why) 
         invisible = invisible || is_invisible(cp);
     }
     if (count == 0) {
-        *why = texts::kNameEmpty;
+        *why = texts::tr(texts::kNameEmpty);
     } else if (control) {
-        *why = texts::kNameControl;
+        *why = texts::tr(texts::kNameControl);
     } else if (invisible) {
-        *why = texts::kNameInvisible;
+        *why = texts::tr(texts::kNameInvisible);
     } else if (count > kMaxCodePoints) {
-        *why = texts::kNameTooLong;
+        *why = texts::tr(texts::kNameTooLong);
     } else {
         *name = std::string(trimmed);
         return true;

@@ -175,7 +175,8 @@ class PageStore final : public Store {
         std::vector<Card> cards;
         const int length = page_records_read("cards");
         if (length < 0) {
-            page_note(format(texts::kNotKept, texts::kNoBrowserStore).c_str());
+            page_note(
+                format(texts::tr(texts::kNotKept), texts::tr(texts::kNoBrowserStore)).c_str());
             return cards;
         }
         std::string text(static_cast<size_t>(length) + 1, '\0');
@@ -191,7 +192,8 @@ class PageStore final : public Store {
 
   private:
     static const std::string& failed_note() {
-        static const std::string note = format(texts::kNotKept, texts::kBrowserStoreFailed);
+        static const std::string note =
+            format(texts::tr(texts::kNotKept), texts::tr(texts::kBrowserStoreFailed));
         return note;
     }
     void put_turn() {
@@ -233,11 +235,11 @@ void keep_records(const command_line::Options&) {
     const PageChild& child = page_child();
     if (!child.asked) return;
     if (child.name.empty()) {
-        page_note(format(texts::kNameRefused, child.why).c_str());
+        page_note(format(texts::tr(texts::kNameRefused), child.why).c_str());
         return;
     }
     static std::string title;
-    title = format(texts::kWindowTitle, child.name);
+    title = format(texts::tr(texts::kWindowTitle), child.name);
     host::set_window_title(title.c_str());
     page_set_title(title.c_str());
     bool practice = false;
@@ -249,7 +251,8 @@ void keep_records(const command_line::Options&) {
     setup.practice_seed = std::random_device{}();
     setup.utc_now_ms = [] { return host::installed().utc_now_ms(); };
     begin_session(std::move(setup));
-    page_add_progress_button(texts::kProgressButton, texts::kSaveReport, texts::kBackToDrill);
+    page_add_progress_button(texts::tr(texts::kProgressButton), texts::tr(texts::kSaveReport),
+                             texts::tr(texts::kBackToDrill));
 }
 
 int write_report(const command_line::Options&) {

@@ -57,7 +57,7 @@ bool write_file(const std::string& path, const std::string& text, std::string* w
 const char* window_title(const command_line::Options& options) {
     static std::string title;
     if (options.child.empty()) return nullptr;
-    title = format(texts::kWindowTitle, options.child);
+    title = format(texts::tr(texts::kWindowTitle), options.child);
     return title.c_str();
 }
 
@@ -74,7 +74,7 @@ void keep_records(const command_line::Options& options) {
     setup.practice_seed = std::random_device{}();
     setup.utc_now_ms = [] { return host::installed().utc_now_ms(); };
     if (path.empty()) {
-        say(format(texts::kNotKept, texts::kNoHome));
+        say(format(texts::tr(texts::kNotKept), texts::tr(texts::kNoHome)));
     } else {
         OpenRequest request;
         request.path = path;
@@ -96,7 +96,7 @@ int write_report(const command_line::Options& options) {
         if (!exists(path)) {
             // No record at the default place yet is an empty record.
             if (!named) continue;
-            say(format(texts::kReportNoRecord, path));
+            say(format(texts::tr(texts::kReportNoRecord), path));
             return 1;
         }
         std::string error;
@@ -116,7 +116,7 @@ int write_report(const command_line::Options& options) {
     }
     std::string why;
     if (!write_file(out, text, &why)) {
-        say(format(texts::kReportCannotWrite, out, why));
+        say(format(texts::tr(texts::kReportCannotWrite), out, why));
         return 1;
     }
     std::printf(texts::kReportWritten, out.c_str());

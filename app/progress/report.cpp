@@ -12,6 +12,14 @@ namespace progress {
 namespace {
 
 constexpr int kMostMissedShown = 10;
+
+// The page's language as HTML names it ("pt-BR"): the language in force, English without one.
+std::string page_language() {
+    std::string language = toolkit::language_in_force();
+    if (language.empty()) return "en";
+    std::replace(language.begin(), language.end(), '_', '-');
+    return language;
+}
 constexpr size_t kChartDays = 30;
 
 std::string format(const char* pattern, const std::string& value) {
@@ -49,13 +57,13 @@ std::string escape(const std::string& text) {
 
 std::string seconds(int32_t ms) {
     char text[32];
-    std::snprintf(text, sizeof text, texts::kSeconds, ms / 1000.0);
+    std::snprintf(text, sizeof text, texts::tr(texts::kSeconds), ms / 1000.0);
     return text;
 }
 
 std::string percent(int64_t part, int64_t whole) {
     char text[16];
-    std::snprintf(text, sizeof text, texts::kPercent,
+    std::snprintf(text, sizeof text, texts::tr(texts::kPercent),
                   whole == 0 ? 0 : static_cast<int>((part * 100 + whole / 2) / whole));
     return text;
 }
@@ -104,14 +112,14 @@ const char* state_mark(FactState state) {
 const char* state_text(FactState state) {
     static constexpr const char* kTexts[4] = {texts::kStateMissed, texts::kStateFluent,
                                               texts::kStateLearning, texts::kStateNew};
-    return kTexts[static_cast<int>(state)];
+    return texts::tr(kTexts[static_cast<int>(state)]);
 }
 
 void write_grid(std::string& out, Operation op, const std::map<Fact, FactHistory>& histories) {
     static constexpr const char* kSigns[4] = {"+", "&#x2212;", "&#xD7;", "&#xF7;"};
     const int16_t first_b = op == Operation::divide ? 1 : 0;
     out += "<section class=\"operation\"><h3>";
-    out += texts::kDrillNames[static_cast<int>(op)];
+    out += texts::tr(texts::kDrillNames[static_cast<int>(op)]);
     out += "</h3>\n<table class=\"grid\"><thead><tr><th>";
     out += kSigns[static_cast<int>(op)];
     out += "</th>";
@@ -158,7 +166,7 @@ void write_legend(std::string& out) {
         out += "</span> <b>";
         out += state_text(kStates[i]);
         out += "</b>: ";
-        out += kMeanings[i];
+        out += texts::tr(kMeanings[i]);
         out += "</li>";
     }
     out += "</ul>\n";
@@ -177,7 +185,7 @@ void write_chart(std::string& out, const std::vector<std::pair<std::string, int>
     const int width = static_cast<int>(shown) * bar_w + 2;
     out += "<svg class=\"chart\" role=\"img\" viewBox=\"0 0 " + std::to_string(width) +
            " 102\" width=\"" + std::to_string(width * 3) + "\" height=\"" + std::to_string(120) +
-           "\" preserveAspectRatio=\"none\"><title>" + texts::kChartLabel + "</title>";
+           "\" preserveAspectRatio=\"none\"><title>" + texts::tr(texts::kChartLabel) + "</title>";
     out += "<line x1=\"0\" y1=\"101\" x2=\"" + std::to_string(width) +
            "\" y2=\"101\" stroke=\"#555\" stroke-width=\"1\"/>";
     for (size_t i = 0; i < shown; ++i) {
@@ -200,7 +208,7 @@ void write_over_time(std::string& out, const std::vector<const Card*>& cards) {
         figures.times.push_back(card->answer_ms);
     }
     out += "<section class=\"over-time\"><h3>";
-    out += texts::kOverTime;
+    out += texts::tr(texts::kOverTime);
     out += "</h3>\n";
     std::vector<std::pair<std::string, int>> chart;
     std::string rows;
@@ -213,13 +221,13 @@ void write_over_time(std::string& out, const std::vector<const Card*>& cards) {
     }
     write_chart(out, chart);
     out += "<table class=\"days\"><thead><tr><th>";
-    out += texts::kDay;
+    out += texts::tr(texts::kDay);
     out += "</th><th>";
-    out += texts::kCards;
+    out += texts::tr(texts::kCards);
     out += "</th><th>";
-    out += texts::kRight;
+    out += texts::tr(texts::kRight);
     out += "</th><th>";
-    out += texts::kMedian;
+    out += texts::tr(texts::kMedian);
     out += "</th></tr></thead><tbody>\n" + rows + "</tbody></table></section>\n";
 }
 
@@ -231,18 +239,18 @@ void write_most_missed(std::string& out, const std::map<Fact, FactHistory>& hist
     std::stable_sort(missed.begin(), missed.end(),
                      [](const auto& x, const auto& y) { return x.first > y.first; });
     out += "<section class=\"most-missed\"><h3>";
-    out += texts::kMostMissed;
+    out += texts::tr(texts::kMostMissed);
     out += "</h3>\n";
     if (missed.empty()) {
         out += "<p>";
-        out += texts::kNoneMissed;
+        out += texts::tr(texts::kNoneMissed);
         out += "</p></section>\n";
         return;
     }
     out += "<table><thead><tr><th>";
-    out += texts::kFact;
+    out += texts::tr(texts::kFact);
     out += "</th><th>";
-    out += texts::kTimesMissed;
+    out += texts::tr(texts::kTimesMissed);
     out += "</th></tr></thead><tbody>\n";
     for (size_t i = 0; i < missed.size() && i < kMostMissedShown; ++i) {
         out += "<tr><td>" + fact_key(missed[i].second) + "</td><td>" +
@@ -254,17 +262,17 @@ void write_most_missed(std::string& out, const std::map<Fact, FactHistory>& hist
 void write_summary(std::string& out,
                    const std::map<std::string, std::vector<const Card*>>& children) {
     out += "<section class=\"summary\"><h2>";
-    out += texts::kChildren;
+    out += texts::tr(texts::kChildren);
     out += "</h2>\n<table><thead><tr><th>";
-    out += texts::kChild;
+    out += texts::tr(texts::kChild);
     out += "</th><th>";
-    out += texts::kCards;
+    out += texts::tr(texts::kCards);
     out += "</th><th>";
-    out += texts::kRight;
+    out += texts::tr(texts::kRight);
     out += "</th><th>";
-    out += texts::kMedian;
+    out += texts::tr(texts::kMedian);
     out += "</th><th>";
-    out += texts::kLastDay;
+    out += texts::tr(texts::kLastDay);
     out += "</th></tr></thead><tbody>\n";
     for (const auto& [name, cards] : children) {
         int64_t right = 0;
@@ -300,8 +308,8 @@ void write_child(std::string& out, const std::string& name, const std::vector<co
 }
 
 std::string title_of(const ReportRequest& request) {
-    return request.child.empty() ? std::string(texts::kReportTitle)
-                                 : format(texts::kReportTitleFor, escape(request.child));
+    return request.child.empty() ? std::string(texts::tr(texts::kReportTitle))
+                                 : format(texts::tr(texts::kReportTitleFor), escape(request.child));
 }
 
 std::string csv_field(const std::string& value) {
@@ -323,8 +331,9 @@ std::string report_body(const std::vector<Card>& cards, const ReportRequest& req
     out += "<main class=\"sumbuddy-report\">\n<h1>" + title_of(request) + "</h1>\n";
     if (children.empty()) {
         out += "<p class=\"empty\">";
-        out += request.child.empty() ? std::string(texts::kEmptyRecord)
-                                     : format(texts::kEmptyRecordFor, escape(request.child));
+        out += request.child.empty()
+                   ? std::string(texts::tr(texts::kEmptyRecord))
+                   : format(texts::tr(texts::kEmptyRecordFor), escape(request.child));
         out += "</p>\n</main>\n";
         return out;
     }
@@ -337,7 +346,8 @@ std::string report_body(const std::vector<Card>& cards, const ReportRequest& req
 
 std::string report_page(const std::vector<Card>& cards, const ReportRequest& request) {
     std::string page =
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<!DOCTYPE html>\n<html lang=\"" + page_language() +
+        "\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
         title_of(request) + "</title>\n<style>\n" + report_css() + "</style>\n</head>\n<body>\n";
     page += report_body(cards, request);

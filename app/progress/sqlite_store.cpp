@@ -192,21 +192,22 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const OpenRequest& request) {
 }
 
 void SqliteStore::not_kept(const std::string& why) {
-    request_.say(format(texts::kNotKept, why));
+    request_.say(format(texts::tr(texts::kNotKept), why));
 }
 
 bool SqliteStore::open_file() {
     const std::string& path = request_.path;
     const std::string shown = path;
     if (!request_.named && !make_folders(path)) {
-        not_kept(format(texts::kWhyCannotWrite, shown, std::strerror(errno)));
+        not_kept(format(texts::tr(texts::kWhyCannotWrite), shown, std::strerror(errno)));
         return false;
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int rc = sqlite3_open_v2(path.c_str(), &db_,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
-            not_kept(format(texts::kWhyCannotOpen, shown, db_ ? sqlite3_errmsg(db_) : "?"));
+            not_kept(
+                format(texts::tr(texts::kWhyCannotOpen), shown, db_ ? sqlite3_errmsg(db_) : "?"));
             close();
             return false;
         }
@@ -222,13 +223,14 @@ bool SqliteStore::open_file() {
                 aside = stem + "-" + std::to_string(n);
             }
             if (std::rename(path.c_str(), aside.c_str()) != 0) {
-                not_kept(format(texts::kWhyCannotWrite, shown, std::strerror(errno)));
+                not_kept(format(texts::tr(texts::kWhyCannotWrite), shown, std::strerror(errno)));
                 return false;
             }
             // A journal beside a damaged file belongs to it.
             std::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
             std::remove((path + "-shm").c_str());
-            request_.say(format(texts::kMovedAside, file_name_of(path), file_name_of(aside)));
+            request_.say(
+                format(texts::tr(texts::kMovedAside), file_name_of(path), file_name_of(aside)));
             continue;
         }
         switch (found.kind) {
@@ -236,31 +238,31 @@ bool SqliteStore::open_file() {
             case Kind::ours:
                 break;
             case Kind::newer:
-                not_kept(format(texts::kWhyNewer, shown));
+                not_kept(format(texts::tr(texts::kWhyNewer), shown));
                 close();
                 return false;
             case Kind::foreign:
-                not_kept(format(texts::kWhyForeign, shown));
+                not_kept(format(texts::tr(texts::kWhyForeign), shown));
                 close();
                 return false;
             case Kind::damaged:
-                not_kept(format(texts::kWhyDamaged, shown));
+                not_kept(format(texts::tr(texts::kWhyDamaged), shown));
                 close();
                 return false;
             case Kind::unreadable:
-                not_kept(format(texts::kWhyCannotOpen, shown, found.error));
+                not_kept(format(texts::tr(texts::kWhyCannotOpen), shown, found.error));
                 close();
                 return false;
         }
         if (sqlite3_db_readonly(db_, "main") == 1) {
-            not_kept(format(texts::kWhyCannotWrite, shown, std::strerror(EACCES)));
+            not_kept(format(texts::tr(texts::kWhyCannotWrite), shown, std::strerror(EACCES)));
             close();
             return false;
         }
         {
             Statement wal(db_, "PRAGMA journal_mode=WAL");
             if (wal.step() != SQLITE_ROW || wal.text_at(0) != "wal") {
-                not_kept(format(texts::kWhyCannotWrite, shown, sqlite3_errmsg(db_)));
+                not_kept(format(texts::tr(texts::kWhyCannotWrite), shown, sqlite3_errmsg(db_)));
                 close();
                 return false;
             }
@@ -286,7 +288,7 @@ bool SqliteStore::open_file() {
             migrated = exec(db_, pragmas);
         }
         if (!migrated || !exec(db_, "COMMIT")) {
-            not_kept(format(texts::kWhyCannotWrite, shown, sqlite3_errmsg(db_)));
+            not_kept(format(texts::tr(texts::kWhyCannotWrite), shown, sqlite3_errmsg(db_)));
             exec(db_, "ROLLBACK");
             close();
             return false;
@@ -324,7 +326,7 @@ bool SqliteStore::begin_turn_row() {
     }
     if (ok) ok = exec(db_, "COMMIT");
     if (!ok) {
-        not_kept(format(texts::kWhyCannotWrite, request_.path, sqlite3_errmsg(db_)));
+        not_kept(format(texts::tr(texts::kWhyCannotWrite), request_.path, sqlite3_errmsg(db_)));
         exec(db_, "ROLLBACK");
     }
     return ok;
@@ -341,7 +343,7 @@ bool SqliteStore::add_card(const Card& card) {
     if (!in_turn_ || !turn_kept_) return false;
     if (!still_there()) {
         // The family removed the file during the turn: what follows goes into a new one.
-        request_.say(format(texts::kRecordRemoved, request_.path));
+        request_.say(format(texts::tr(texts::kRecordRemoved), request_.path));
         close();
         if (!open_file() || !begin_turn_row()) {
             turn_kept_ = false;
@@ -375,7 +377,7 @@ bool SqliteStore::add_card(const Card& card) {
     }
     if (ok) ok = exec(db_, "COMMIT");
     if (!ok) {
-        not_kept(format(texts::kWhyCannotWrite, request_.path, sqlite3_errmsg(db_)));
+        not_kept(format(texts::tr(texts::kWhyCannotWrite), request_.path, sqlite3_errmsg(db_)));
         exec(db_, "ROLLBACK");
         turn_kept_ = false;
     }
@@ -420,16 +422,16 @@ Read read_from(sqlite3* db, const std::string& child, std::vector<Card>* cards, 
         case Kind::ours:
             break;
         case Kind::newer:
-            *error = format(texts::kWhyNewer, path);
+            *error = format(texts::tr(texts::kWhyNewer), path);
             return Read::refused;
         case Kind::foreign:
-            *error = format(texts::kWhyForeign, path);
+            *error = format(texts::tr(texts::kWhyForeign), path);
             return Read::refused;
         case Kind::damaged:
-            *error = format(texts::kWhyDamaged, path);
+            *error = format(texts::tr(texts::kWhyDamaged), path);
             return Read::damaged;
         case Kind::unreadable:
-            *error = format(texts::kReportCannotRead, path, found.error);
+            *error = format(texts::tr(texts::kReportCannotRead), path, found.error);
             return Read::unreadable;
     }
     Statement s(db,
@@ -457,7 +459,7 @@ Read read_from(sqlite3* db, const std::string& child, std::vector<Card>* cards, 
         cards->push_back(std::move(card));
     }
     if (rc != SQLITE_DONE) {
-        *error = format(texts::kReportCannotRead, path, sqlite3_errmsg(db));
+        *error = format(texts::tr(texts::kReportCannotRead), path, sqlite3_errmsg(db));
         return is_damage(rc) ? Read::damaged : Read::unreadable;
     }
     return Read::ok;
@@ -498,7 +500,7 @@ bool read_cards(const std::string& path, const std::string& child, std::vector<C
         const int rc =
             sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         if (rc != SQLITE_OK) {
-            last_error = format(texts::kReportCannotRead, path, sqlite3_errmsg(db));
+            last_error = format(texts::tr(texts::kReportCannotRead), path, sqlite3_errmsg(db));
             sqlite3_close_v2(db);
             continue;
         }

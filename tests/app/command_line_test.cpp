@@ -141,4 +141,20 @@ TEST(CommandLineTest, LanguageIsTakenInEitherFormAndListedInTheHelp) {
     EXPECT_NE(parse({"--help"}).output.find("--language LANG   texts in LANG"), std::string::npos);
 }
 
+// A help or a refusal ends the parse where it stands; it is still in the language asked for.
+TEST(CommandLineTest, TheLanguageAskedForHoldsForAnswersAndRefusals) {
+    const struct {
+        std::vector<std::string_view> args;
+        const char* language;
+    } cases[] = {
+        {{"--language", "pl", "--help"}, "pl"},        {{"--help", "--language=uk"}, "uk"},
+        {{"--language=fr", "--child", ""}, "fr"},      {{"--language", "de", "--practice"}, "de"},
+        {{"--out", "--language", "--report"}, ""},  // the out file's name, not the option
+        {{"--version", "--", "--language", "fr"}, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse(c.args).options.language, c.language) << c.args.front();
+    }
+}
+
 }  // namespace

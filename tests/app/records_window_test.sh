@@ -135,6 +135,24 @@ grep -q 'data-fact="[0-9]*+[0-9]*" data-state="missed"' "$work/here/sumbuddy-rep
   grep -q 'data-state="learning"' "$work/here/sumbuddy-report.html" || fail "no asked fact in the report"
 [[ "$(sha256sum "$record" | cut -d' ' -f1)" == "$before" ]] || fail "the report changed the record"
 
+# The report is in the language in force, as the drill is; what a program reads stays English.
+report --language fr --records "$record" --child "$child" --out "$work/fr.html" >/dev/null ||
+  fail "--report --language fr failed"
+grep -q '<html lang="fr">' "$work/fr.html" || fail "the French report does not say it is French"
+grep -q "<title>Sumbuddy : ce que $child sait</title>" "$work/fr.html" ||
+  fail "the French report's title is not French"
+grep -q '<h3>Au fil des jours</h3>' "$work/fr.html" || fail "the French report's headings are not French"
+grep -q '<th>Cartes</th><th>Justes</th>' "$work/fr.html" || fail "the French report's table is not French"
+grep -q 'data-state="\(missed\|learning\)"' "$work/fr.html" ||
+  fail "the French report's data-state values are not the English ones"
+LANGUAGE=fr report --records "$record" --child "$child" --out "$work/fr-env.html" >/dev/null ||
+  fail "--report with LANGUAGE=fr failed"
+cmp -s "$work/fr.html" "$work/fr-env.html" || fail "LANGUAGE=fr and --language fr give two reports"
+grep -q '<html lang="en">' "$work/here/sumbuddy-report.html" ||
+  fail "the report with no language asked for does not say it is English"
+grep -q '<h3>Over time</h3>' "$work/here/sumbuddy-report.html" ||
+  fail "the report with no language asked for is not English"
+
 # From a folder that cannot be written (as an ordinary user, where this runs as root).
 chmod 555 "$work/records"
 as_user=()

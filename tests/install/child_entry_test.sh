@@ -89,6 +89,11 @@ for case in "${names[@]}"; do
   fi
   shown=$(entry_string "$(sed -n 's/^Name=//p' "$applications/$file")")
   [[ $shown == "Sumbuddy for $trimmed" ]] || fail "the entry for '$name' is called '$shown'"
+  shown=$(entry_string "$(sed -n 's/^Name\[fr\]=//p' "$applications/$file")")
+  [[ $shown == "Sumbuddy pour $trimmed" ]] || fail "the entry for '$name' is called '$shown' in French"
+  shown=$(entry_string "$(sed -n 's/^Name\[uk\]=//p' "$applications/$file")")
+  [[ $shown == "Sumbuddy – $trimmed" ]] || fail "the entry for '$name' is called '$shown' in Ukrainian"
+  ! grep -q '^X-Sumbuddy-Child-Name' "$applications/$file" || fail "the entry for '$name' keeps the pattern"
   mapfile -t arguments < <(exec_arguments "$(entry_string "$(sed -n 's/^Exec=//p' "$applications/$file")")")
   expected=("$prefix/bin/sumbuddy" --child "$trimmed")
   [[ ${#arguments[@]} -eq 3 && ${arguments[*]} == "${expected[*]}" && ${arguments[2]} == "$trimmed" ]] ||

@@ -124,9 +124,12 @@ try {
         await p.touchscreen.tap(c.at[0], c.at[1]);
         const b = await waitFor(`the pointer after a tap at ${c.at}`, async () => {
           const b = await pointerBox(p, golden);
-          const edge = (c.top === undefined || b.y0 === c.top) && (c.bottom === undefined || b.y1 === c.bottom) &&
-            (c.right === undefined || b.x1 === c.right);
-          return b && edge && b;
+          // The pointer where this tap puts it, not still where the last one left it (the
+          // first tap's edge is the row the pointer starts on).
+          const edge = b && (c.top === undefined || b.y0 === c.top) && (c.bottom === undefined || b.y1 === c.bottom) &&
+            (c.right === undefined || b.x1 === c.right) && (c.x === undefined || Math.abs(b.x0 - c.x) <= 2) &&
+            (c.y === undefined || Math.abs(b.y0 - c.y) <= 2);
+          return edge && b;
         }, 5000).catch(async (e) => {
           throw new Error(`${e.message}; it is drawn at ${JSON.stringify(await pointerBox(p, golden))}`);
         });

@@ -161,6 +161,22 @@ await step("the record is read back when the page is opened again", async () => 
     (await page.locator(`#progress-view [data-fact="${a}+${b}"]`).getAttribute("data-state")) !== "new");
 });
 
+await step("in French the button, the view and the report are French; data-state stays English", async () => {
+  await page.goto(`${url}?lang=fr&child=${encodeURIComponent(child)}`);
+  await mainScreen();
+  assert.equal(await page.title(), `Sumbuddy \u2013 ${child}`);
+  assert.equal(await page.locator("#progress").textContent(), "Progr\u00e8s");
+  await page.locator("#progress").click();
+  await waitFor("the Progress view", () => page.locator("#progress-view [data-fact]").count().then((n) => n === 169));
+  assert.equal(await page.locator("#progress-save").textContent(), "Enregistrer");
+  assert.equal(await page.locator("#progress-back").textContent(), "Retour");
+  assert.match(await page.locator("#progress-view").textContent(), /Au fil des jours/);
+  const { a, b } = answered[0];
+  assert.match(await page.locator(`#progress-view [data-fact="${a}+${b}"]`).getAttribute("data-state"), /^(learning|fluent)$/);
+  await page.locator("#progress-back").click();
+  await waitFor("the view closed", async () => !(await page.locator("#progress-view").isVisible()));
+});
+
 await step("a name that is refused is said under the picture and nothing is kept", async () => {
   await page.goto(`${url}?child=${encodeURIComponent("\u200FAda")}`);
   await mainScreen();
