@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "app/progress/facts.h"
@@ -20,17 +21,17 @@ struct Session {
     bool in_turn = false;
 };
 
-std::optional<Session>& the_session() {
-    static std::optional<Session> session;
+std::unique_ptr<Session>& the_session() {
+    static std::unique_ptr<Session> session;
     return session;
 }
 
 }  // namespace
 
 void begin_session(SessionSetup setup) {
-    std::optional<Session>& session = the_session();
+    std::unique_ptr<Session>& session = the_session();
     session.reset();
-    session.emplace();
+    session = std::make_unique<Session>();
     session->setup = std::move(setup);
     if (!session->setup.utc_now_ms) session->setup.utc_now_ms = [] { return int64_t{0}; };
     if (session->setup.practice) session->practice.emplace(session->setup.practice_seed);
@@ -46,17 +47,17 @@ void begin_session(SessionSetup setup) {
 }
 
 void end_session() {
-    std::optional<Session>& session = the_session();
+    std::unique_ptr<Session>& session = the_session();
     if (session && session->in_turn) turn_ended();
     session.reset();
 }
 
 bool session_active() {
-    return the_session().has_value();
+    return the_session() != nullptr;
 }
 
 void turn_started(Operation op, const Settings&) {
-    std::optional<Session>& session = the_session();
+    std::unique_ptr<Session>& session = the_session();
     if (!session) return;
     session->in_turn = true;
     if (session->setup.store) {
@@ -69,7 +70,7 @@ void turn_started(Operation op, const Settings&) {
 }
 
 bool practice_card(Operation op, const Settings& settings, int16_t* a, int16_t* b) {
-    std::optional<Session>& session = the_session();
+    std::unique_ptr<Session>& session = the_session();
     if (!session || !session->practice) return false;
     Fact fact;
     if (!session->practice->choose(op, settings, session->histories, &fact)) return false;
@@ -80,7 +81,7 @@ bool practice_card(Operation op, const Settings& settings, int16_t* a, int16_t* 
 
 void card_answered(Operation op, int16_t a, int16_t b, int16_t expected, const std::string& given,
                    bool right, int32_t answer_ms, const Settings& settings) {
-    std::optional<Session>& session = the_session();
+    std::unique_ptr<Session>& session = the_session();
     if (!session) return;
     Card card;
     card.time_ms = session->setup.utc_now_ms();
@@ -104,7 +105,7 @@ const std::vector<Card>& session_cards() {
 }
 
 void turn_ended() {
-    std::optional<Session>& session = the_session();
+    std::unique_ptr<Session>& session = the_session();
     if (!session || !session->in_turn) return;
     session->in_turn = false;
     if (session->setup.store) session->setup.store->end_turn(session->setup.utc_now_ms());
