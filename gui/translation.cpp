@@ -202,7 +202,10 @@ std::string load_translations(const TranslationSetup& setup) {
         }
     }
     if (chosen.empty()) {
-        if (!setup.option.empty()) {
+        const std::string_view asked = setup.option;
+        const bool english =
+            asked == "en" || asked.starts_with("en_") || asked == "C" || asked == "POSIX";
+        if (!asked.empty() && !english) {
             // Said before the catalog is there: in English.
             std::fprintf(stderr, "%s: no texts in the language %s; English is used\n", name,
                          std::string(setup.option).c_str());

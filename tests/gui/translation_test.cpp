@@ -218,6 +218,13 @@ TEST_F(LoadTest, ADamagedOrMissingCatalogLeavesEnglishWithOneLine) {
     said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("English"), std::string::npos) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+
+    // English asked for is no language missing: nothing to say.
+    for (const char* english : {"en", "en_GB", "C", "POSIX"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(load(english), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << english;
+    }
 }
 
 }  // namespace
