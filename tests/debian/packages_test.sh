@@ -108,12 +108,16 @@ done
 cp -a "$root" "$scratch/short tree"
 rm "$scratch/short tree/usr/share/sumbuddy/seven.icn"
 mkdir "$scratch/elsewhere"
-run_program() {  # TREE: standard error in $scratch/errors; the exit status
+# TREE SECONDS: standard error in $scratch/errors; the exit status. It waits for a picture to
+# be named, SECONDS at the most: the deadline of a wait for the name where one is expected,
+# and where none is, the time in which the program has long read its pictures.
+run_program() {
   local status=0
   (cd "$scratch/elsewhere" &&
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy exec "$1/usr/bin/sumbuddy") 2>"$scratch/errors" &
   local pid=$!
-  for _ in $(seq 1 50); do
+  local end=$((SECONDS + $2))
+  while ((SECONDS < end)); do
     grep -q '\.icn' "$scratch/errors" && break
     sleep 0.04
   done
@@ -130,7 +134,8 @@ for case in "${cases[@]}"; do
   tree=${case%%|*}
   named=${case#*|}
   status=0
-  run_program "$tree" || status=$?
+  if [[ -n $named ]]; then wait_s=60; else wait_s=3; fi
+  run_program "$tree" "$wait_s" || status=$?
   [[ $status -eq 0 ]] || fail "from ${tree##*/}, the program ended with $status: $(cat "$scratch/errors")"
   if [[ -n $named ]]; then
     grep -q "$named" "$scratch/errors" || fail "from ${tree##*/}, no word of $named: $(cat "$scratch/errors")"
