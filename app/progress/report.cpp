@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 
 #include "app/progress/facts.h"
@@ -115,6 +116,17 @@ const char* state_text(FactState state) {
     return texts::tr(kTexts[static_cast<int>(state)]);
 }
 
+// A table's head: each column's text, in the language in force, in a cell of its own.
+void write_head(std::string& out, std::initializer_list<const char*> columns) {
+    out += "<thead><tr>";
+    for (const char* column : columns) {
+        out += "<th>";
+        out += texts::tr(column);
+        out += "</th>";
+    }
+    out += "</tr></thead>";
+}
+
 void write_grid(std::string& out, Operation op, const std::map<Fact, FactHistory>& histories) {
     static constexpr const char* kSigns[4] = {"+", "&#x2212;", "&#xD7;", "&#xF7;"};
     const int16_t first_b = op == Operation::divide ? 1 : 0;
@@ -220,15 +232,9 @@ void write_over_time(std::string& out, const std::vector<const Card*>& cards) {
                 seconds(median_ms(figures.times)) + "</td></tr>\n";
     }
     write_chart(out, chart);
-    out += "<table class=\"days\"><thead><tr><th>";
-    out += texts::tr(texts::kDay);
-    out += "</th><th>";
-    out += texts::tr(texts::kCards);
-    out += "</th><th>";
-    out += texts::tr(texts::kRight);
-    out += "</th><th>";
-    out += texts::tr(texts::kMedian);
-    out += "</th></tr></thead><tbody>\n" + rows + "</tbody></table></section>\n";
+    out += "<table class=\"days\">";
+    write_head(out, {texts::kDay, texts::kCards, texts::kRight, texts::kMedian});
+    out += "<tbody>\n" + rows + "</tbody></table></section>\n";
 }
 
 void write_most_missed(std::string& out, const std::map<Fact, FactHistory>& histories) {
@@ -247,11 +253,9 @@ void write_most_missed(std::string& out, const std::map<Fact, FactHistory>& hist
         out += "</p></section>\n";
         return;
     }
-    out += "<table><thead><tr><th>";
-    out += texts::tr(texts::kFact);
-    out += "</th><th>";
-    out += texts::tr(texts::kTimesMissed);
-    out += "</th></tr></thead><tbody>\n";
+    out += "<table>";
+    write_head(out, {texts::kFact, texts::kTimesMissed});
+    out += "<tbody>\n";
     for (size_t i = 0; i < missed.size() && i < kMostMissedShown; ++i) {
         out += "<tr><td>" + fact_key(missed[i].second) + "</td><td>" +
                std::to_string(missed[i].first) + "</td></tr>\n";
@@ -263,17 +267,9 @@ void write_summary(std::string& out,
                    const std::map<std::string, std::vector<const Card*>>& children) {
     out += "<section class=\"summary\"><h2>";
     out += texts::tr(texts::kChildren);
-    out += "</h2>\n<table><thead><tr><th>";
-    out += texts::tr(texts::kChild);
-    out += "</th><th>";
-    out += texts::tr(texts::kCards);
-    out += "</th><th>";
-    out += texts::tr(texts::kRight);
-    out += "</th><th>";
-    out += texts::tr(texts::kMedian);
-    out += "</th><th>";
-    out += texts::tr(texts::kLastDay);
-    out += "</th></tr></thead><tbody>\n";
+    out += "</h2>\n<table>";
+    write_head(out, {texts::kChild, texts::kCards, texts::kRight, texts::kMedian, texts::kLastDay});
+    out += "<tbody>\n";
     for (const auto& [name, cards] : children) {
         int64_t right = 0;
         std::vector<int32_t> times;
