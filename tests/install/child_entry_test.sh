@@ -1,20 +1,14 @@
 #!/usr/bin/env bash
 # tools/install.sh --child NAME: a menu entry per child beside the plain one, made into an
 # empty prefix (the program comes first); its file name, Name and Exec (read back as the
-# Desktop Entry specification reads them) for names with quotes, $, backquotes, backslashes,
+# desktop reads them) for names with quotes, $, backquotes, backslashes,
 # %, a slash, an emoji and 40 characters; names the program refuses refused alike; one
 # child's entry removed alone, the user's file in its place kept, and all of them removed by
 # the uninstall, after an install again.
 #   child_entry_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
-source_dir=$1
-build_dir=$2
-scratch=$(mktemp -d)
-trap 'rm -rf -- "$scratch"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-install() { "$source_dir/tools/install.sh" --build "$build_dir" "$@"; }
-uninstall() { "$source_dir/tools/install.sh" --uninstall "$@"; }
-tree() { (cd "$1" && find . -printf '%p %s\n' | sort); }
+# shellcheck source=tests/install/install_kit.sh
+source "$(dirname "$0")/install_kit.sh" "$@"
 
 # ---- A child's own menu entry -------------------------------------------------------------
 # The desktop entry's string escapes undone (a value of the file as a program reads it).
@@ -32,7 +26,7 @@ entry_string() {
   done
   printf '%s' "$out"
 }
-# An Exec value's arguments, one a line, as the Desktop Entry specification splits them:
+# An Exec value's arguments, one a line, split as a desktop splits them:
 # %% is %, double quotes group, and inside them \ escapes " ` $ and \.
 exec_arguments() {
   local LC_ALL=C value=$1 arg='' quoted=0 started=0 i c

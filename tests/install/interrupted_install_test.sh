@@ -5,14 +5,8 @@
 # no list names: the uninstall puts them back and does not say that Sumbuddy is gone.
 #   interrupted_install_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
-source_dir=$1
-build_dir=$2
-scratch=$(mktemp -d)
-trap 'rm -rf -- "$scratch"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-install() { "$source_dir/tools/install.sh" --build "$build_dir" "$@"; }
-uninstall() { "$source_dir/tools/install.sh" --uninstall "$@"; }
-tree() { (cd "$1" && find . -printf '%p %s\n' | sort); }
+# shellcheck source=tests/install/install_kit.sh
+source "$(dirname "$0")/install_kit.sh" "$@"
 
 # ---- An install cut short, as by Ctrl+C, is undone by the uninstall or finished by the next
 # install. Its steps: 1 the list written, 2 the user's file moved aside, then one per file put
