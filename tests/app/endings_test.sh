@@ -18,9 +18,13 @@ set -euo pipefail
 
 program=$(realpath "$1")
 pictures=$2
-# shellcheck source=tests/support/under_xvfb.sh
-source "$(dirname "$0")/../support/under_xvfb.sh"
-under_xvfb "endings test" xvfb-run Xvfb xdotool xwd convert -- "$@"
+for tool in xvfb-run Xvfb xdotool xwd convert; do
+  command -v "$tool" >/dev/null || { echo "endings test skipped: no $tool"; exit 77; }
+done
+if [[ -z "${ENDINGS_TEST_INSIDE:-}" ]]; then
+  export ENDINGS_TEST_INSIDE=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+fi
 
 work=$(mktemp -d)
 pids=()

@@ -10,9 +10,14 @@ set -euo pipefail
 
 program=$(realpath "$1")
 pictures=$2
-# shellcheck source=tests/support/under_xvfb.sh
-source "$(dirname "$0")/../support/under_xvfb.sh"
-under_xvfb "window test" xvfb-run xdotool xwd convert -- "$@"
+for tool in xvfb-run xdotool xwd convert; do
+  command -v "$tool" >/dev/null || { echo "window test skipped: no $tool"; exit 77; }
+done
+
+if [[ -z "${WINDOW_TEST_INSIDE:-}" ]]; then
+  export WINDOW_TEST_INSIDE=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null || true' EXIT
