@@ -59,7 +59,11 @@ end=$((SECONDS + 60))
 until [[ -n "$window" ]]; do
   window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
   [[ -n "$window" ]] && break
-  kill -0 "$pid" 2>/dev/null || fail "the tour ended before its window appeared"
+  if ! kill -0 "$pid" 2>/dev/null; then
+    status=0
+    wait "$pid" || status=$?
+    fail "the tour ended (status $status) before its window appeared; stderr: $(cat "$work/stderr")"
+  fi
   ((SECONDS < end)) || fail "no window"
   sleep 0.1
 done
